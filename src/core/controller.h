@@ -1,0 +1,38 @@
+// controller.h -- the one controller that owns all state, run by the platform frame by frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace core {
+
+inline constexpr double room_width = 360;
+inline constexpr double room_height = 640;
+
+class Controller : public State, public platform::App {
+ public:
+  explicit Controller(platform::Platform& io) : io(io) {}
+
+  void start_up() override;
+  void frame() override;
+  std::string dump_state() const override;
+
+  platform::Platform& io;
+  platform::Renderer& draw() { return io.renderer(); }
+  platform::Audio& audio() { return io.audio(); }
+  platform::Random& rng() { return io.random(); }
+  const platform::Input& input() const { return io.input(); }
+
+  // The three modes of the play screen.
+  bool live_play() const { return background_process == 0 && replay == 0; }
+  bool attract_demo() const { return background_process == 1; }
+  bool playback() const { return replay == 1; }
+
+  // The shared step that appends to the twelve-line debug log.
+  void append_log(std::string_view text);
+};
+
+}  // namespace core

@@ -1,0 +1,97 @@
+// services.h -- the parts of the platform that need no window: the event log, the data
+// directory, seeded random numbers, the local achievements service and the asset settings.
+// Both the SDL window and the headless runner are built from these.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// JSON lines, one per platform event, each with the frame it happened in.
+class EventLog {
+ public:
+  void open(const std::string& path);  // empty path: events are kept in memory only
+  void add(nlohmann::ordered_json event);
+  long long frame = 0;
+  std::vector<nlohmann::ordered_json> events;  // every event so far (tests read these)
+
+ private:
+  std::unique_ptr<std::ofstream> out_;
+};
+
+class DataDirectory : public Files {
+ public:
+  explicit DataDirectory(std::string dir);
+  bool exists(const std::string& name) const override;
+  std::optional<std::string> read(const std::string& name) const override;
+  bool write(const std::string& name, std::string_view content) override;
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string path(const std::string& name) const;
+  std::string dir_;
+  bool warned_ = false;
+};
+
+// With a seed every draw and every reseed is reproducible; without, seeded from the clock.
+class SeededRandom : public Random {
+ public:
+  explicit SeededRandom(std::optional<std::uint64_t> seed, EventLog* log = nullptr);
+  double whole(double n) override;
+  double real(double x) override;
+  void reseed() override;
+
+ private:
+  double unit();
+  std::optional<std::uint64_t> seed_;
+  std::uint64_t reseeds_ = 0;
+  std::mt19937_64 engine_;
+  EventLog* log_;
+};
+
+class AssetConfig : public Config {
+ public:
+  explicit AssetConfig(const std::string& assets_dir);  // reads services.ini when present
+  std::string setting(std::string_view key, std::string_view fallback) const override;
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+// A local achievements service: its store is achievements.json in the data directory, its
+// two screens are message boxes.
+class LocalAchievements : public Achievements {
+ public:
+  LocalAchievements(Files& files, Dialogs& dialogs, const Config& config, EventLog& log);
+  bool is_signed_in() const override { return signed_in_; }
+  void sign_in() override;
+  void show_achievements() override;
+  void show_leaderboard() override;
+  void post_achievement(std::string_view name, double value) override;
+  void post_score(std::string_view board, double value) override;
+
+ private:
+  nlohmann::json load() const;
+  void store(const nlohmann::json& j);
+  Files& files_;
+  Dialogs& dialogs_;
+  const Config& config_;
+  EventLog& log_;
+  bool signed_in_ = false;
+};
+
+// Frames of a sound as the headless clock counts them: samples / rate * 60, rounded up.
+// Reads a WAV file's header; 0 when the file is missing or unreadable.
+long long wav_length_in_frames(const std::string& path);
+
+}  // namespace platform

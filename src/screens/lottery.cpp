@@ -1,0 +1,7 @@
+// lottery.cpp -- the daily character lottery
+#include "core/controller.h"
+#include "core/screen_blocks.h"
+
+namespace screens {
+void lottery(core::Controller&) {}
+}  // namespace screens
