@@ -1,17 +1,159 @@
-// frame_driver_test.cpp -- start-up, the prologue and the footer.
-#include "game_fixture.h"
+// frame_driver_test.cpp -- start-up, the idle message, the screen shake and the footer.
+#include <cmath>
 
 #include "core/settings.h"
+#include "game_fixture.h"
+#include "recording_renderer.h"
 
 using testing_support::Game;
 
-TEST(StartUp, AdvancesTheLaunchCounterAndShowsBuild1077) {
+namespace {
+// A controller with no screen on: only the prologue and the footer run.
+void start_bare(Game& game) {
+  game.start();
+  game.g().menu[0] = 0;
+}
+}  // namespace
+
+TEST(StartUp, AdvancesTheLaunchCounterAndAlwaysShowsBuild1077) {
   Game game;
   game.start();
   EXPECT_EQ(game.g().build, 1077);
-  EXPECT_NE(testing_support::read_file(game.data_dir(), "setting.ini").find("build = 1"),
-            std::string::npos);
+  EXPECT_EQ(core::settings::read_number(game.g(), "setting.ini", "system", "build", 0), 1);
   core::Controller second(game.platform());
   second.start_up();
+  EXPECT_EQ(second.build, 1077);
   EXPECT_EQ(core::settings::read_number(second, "setting.ini", "system", "build", 0), 2);
+}
+
+TEST(StartUp, GivesTheTablesTheirStartValues) {
+  Game game;
+  game.start();
+  auto& g = game.g();
+  EXPECT_EQ(g.menu[0], 1);
+  EXPECT_EQ(g.m_flag, 1);
+  EXPECT_EQ(g.r_flag, 1);
+  EXPECT_EQ(g.wake_up, 1800);
+  EXPECT_EQ(g.game_clear_tail_long, 60);
+  EXPECT_EQ(g.c_hurdle, 1);
+  EXPECT_EQ(g.difficulty_temp, 0.01);
+  EXPECT_EQ(g.version_temp, 6);
+  EXPECT_EQ(g.help_box[1].x, 100);
+  EXPECT_EQ(g.help_box[1].y, 112);
+  EXPECT_EQ(g.help_box[14].y, 112 + 32 * 12);
+  EXPECT_EQ(g.help_box[15].x, 270);
+  EXPECT_EQ(g.help_box[15].width, 90);
+  EXPECT_EQ(g.help_box[15].alpha, 1);
+  EXPECT_EQ(g.help_box[0].x, 0);
+}
+
+TEST(IdleMessage, RestartsEvery1801FramesAndSpeaksOnlyOnceALanguageIsChosen) {
+  struct Case {
+    double language;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, nullptr}, Case{1, "소년 소녀 자는 중..."}, Case{2, "ZZZ..."}}) {
+    Game game;
+    start_bare(game);
+    game.g().language_tmp = c.language;
+    game.frames(1800);
+    EXPECT_EQ(game.g().wake_up, 0);
+    EXPECT_TRUE(game.events("message").empty());
+    game.frame();
+    EXPECT_EQ(game.g().wake_up, 1800);
+    const auto messages = game.events("message");
+    if (c.text == nullptr) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0]["text"], c.text);
+      EXPECT_EQ(messages[0]["frame"], 1801);
+    }
+  }
+}
+
+TEST(IdleMessage, HeldTouchAndKeyPressesResetTheCountButAHeldKeyDoesNot) {
+  Game game;
+  start_bare(game);
+  game.frames(10);
+  game.frame([](auto& in) { in.press(10, 10); });
+  EXPECT_EQ(game.g().wake_up, 1800);
+  game.frames(5);  // still held
+  EXPECT_EQ(game.g().wake_up, 1800);
+  game.frame([](auto& in) { in.release(10, 10); });
+  EXPECT_EQ(game.g().wake_up, 1799);
+
+  game.frame([](auto& in) { in.key_down(platform::key_left); });
+  EXPECT_EQ(game.g().wake_up, 1800);
+  game.frame();  // the key stays down: no new press
+  EXPECT_EQ(game.g().wake_up, 1799);
+
+  game.g().menu[8] = 1;  // the replay viewer keeps the count full
+  game.frames(3);
+  EXPECT_EQ(game.g().wake_up, 1800);
+}
+
+TEST(ScreenShake, ShrinksTheViewAndDecaysByATwentiethPerFrame) {
+  Game game;
+  auto& rec = testing_support::record_drawing(game.platform());
+  start_bare(game);
+  game.g().shake = 20;
+  game.frame();
+  auto views = rec.of("view");
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].a, 320);
+  EXPECT_EQ(views[0].b, 600);
+  EXPECT_GE(views[0].x, 0);
+  EXPECT_LT(views[0].x, 40);
+  EXPECT_GE(views[0].angle, -5);
+  EXPECT_LT(views[0].angle, 5);
+  EXPECT_EQ(game.g().shake, 19);
+  game.frames(19);
+  EXPECT_NEAR(game.g().shake, 20 * std::pow(0.95, 20), 1e-9);
+  EXPECT_GT(game.g().shake, 0);  // it decays but is never set to 0
+
+  game.g().shake = 0;
+  rec.calls.clear();
+  game.frame();
+  views = rec.of("view");
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].x, 0);
+  EXPECT_EQ(views[0].y, 0);
+  EXPECT_EQ(views[0].a, 360);
+  EXPECT_EQ(views[0].b, 640);
+  EXPECT_EQ(views[0].angle, 0);
+}
+
+TEST(FrameCounter, StandsStillWhilePaused) {
+  Game game;
+  start_bare(game);
+  game.frames(3);
+  EXPECT_EQ(game.g().timer, 3);
+  game.g().pause = 1;
+  game.frames(3);
+  EXPECT_EQ(game.g().timer, 3);
+}
+
+TEST(Footer, ShowsTheBuildInTheChosenLanguageOnly) {
+  struct Case {
+    double language;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, nullptr}, Case{1, "빌드 1077 버전.안정적"},
+                        Case{2, "ビルド 1077 バージョン.安定しました"}}) {
+    Game game;
+    auto& rec = testing_support::record_drawing(game.platform());
+    start_bare(game);
+    game.g().language_tmp = c.language;
+    game.frame();
+    const auto texts = rec.of("text");
+    if (c.text == nullptr) {
+      EXPECT_TRUE(texts.empty());
+    } else {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].text, c.text);
+      EXPECT_EQ(texts[0].x, 0);
+      EXPECT_EQ(texts[0].y, 620);
+    }
+  }
 }

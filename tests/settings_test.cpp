@@ -1,0 +1,121 @@
+// settings_test.cpp -- defaults, damaged files, the grouped writes and safe saving.
+#include "core/settings.h"
+
+#include <filesystem>
+
+#include "game_fixture.h"
+
+using testing_support::Game;
+using testing_support::read_file;
+using testing_support::write_file;
+namespace settings = core::settings;
+
+TEST(Settings, AFreshInstallationReadsTheDefaults) {
+  Game game;
+  auto& g = game.g();
+  settings::read_main_menu_settings(g);
+  settings::read_sound_settings(g);
+  settings::read_lottery_settings(g);
+  settings::read_language_screen_settings(g);
+  EXPECT_EQ(g.h_score, 0);
+  EXPECT_EQ(g.option_database.steering, 1);
+  EXPECT_EQ(g.option_database.umbrel, 0);
+  EXPECT_EQ(g.option_database.developer, 0);
+  EXPECT_EQ(g.option_database.winter, 1);
+  EXPECT_EQ(g.option_database.auto_save, 0);
+  EXPECT_EQ(g.option_database.music, 1);
+  EXPECT_EQ(g.option_database.sound, 1);
+  EXPECT_EQ(g.option_database.vibration, 1);
+  EXPECT_EQ(g.guesture_tutorial, 0);
+  EXPECT_EQ(g.tmp_save_day, 0);
+  EXPECT_EQ(g.language_tmp, 0);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "game", "difficulty", 1), 1);
+  // Reading creates nothing.
+  EXPECT_FALSE(game.platform().files().exists("setting.ini"));
+}
+
+TEST(Settings, DamagedKeysReadAsTheirDefaultsAndTheRestSurvivesAWrite) {
+  Game game;
+  write_file(game.data_dir(), "setting.ini",
+             "[game]\nhigh_score = 1234\nsnow = banana\nvibration=\n\x01\x02 garbage line\n"
+             "[system]\nkey = 2x\nse_bgm = 0\n");
+  auto& g = game.g();
+  settings::read_main_menu_settings(g);
+  settings::read_sound_settings(g);
+  EXPECT_EQ(g.h_score, 1234);
+  EXPECT_EQ(g.option_database.winter, 1);
+  EXPECT_EQ(g.option_database.vibration, 1);
+  EXPECT_EQ(g.option_database.steering, 1);
+  EXPECT_EQ(g.option_database.sound, 0);
+
+  settings::write_number(g, settings::setting_ini, "system", "language", 2);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "game", "high_score", 0), 1234);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "system", "language", 0), 2);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "system", "se_bgm", 1), 0);
+}
+
+TEST(Settings, RoundEndWritesOnlyIntoAnExistingFile) {
+  Game game;
+  auto& g = game.g();
+  g.set_difficulty = 3;
+  g.h_score = 321;
+  settings::write_round_end_settings(g);
+  EXPECT_FALSE(game.platform().files().exists("setting.ini"));
+
+  settings::advance_launch_counter(g);
+  settings::write_round_end_settings(g);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "game", "interrupt", 9), 0);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "game", "replay", 0), 1);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "game", "difficulty", 0), 3);
+  EXPECT_EQ(settings::read_number(g, settings::setting_ini, "game", "high_score", 0), 321);
+}
+
+TEST(Settings, FullDataResetRestoresFirstStartValuesAndKeepsTheRest) {
+  Game game;
+  write_file(game.data_dir(), "setting.ini",
+             "[system]\nbuild = 7\nlanguage = 2\ntutorial = 1\ndev = 1\nkey = 2\n"
+             "[game]\nhigh_score = 900\ndifficulty = 4\nreplay = 1\nsnow = 1\ninterrupt = 0\n");
+  write_file(game.data_dir(), "day_db.ini", "[system]\nday = 5\ncharacter_num = 77\n");
+  auto& g = game.g();
+  settings::full_data_reset(g);
+  struct Expect {
+    const char* section;
+    const char* key;
+    double value;
+  };
+  for (const Expect& e :
+       {Expect{"game", "snow", 0}, Expect{"system", "bgm", 1}, Expect{"system", "se_bgm", 1},
+        Expect{"game", "vibration", 1}, Expect{"system", "key", 1}, Expect{"system", "dev", 0},
+        Expect{"system", "umbrelmod", 0}, Expect{"game", "replay", 0},
+        Expect{"system", "replay", 0}, Expect{"system", "tutorial", 0},
+        Expect{"system", "auto_save", 0}, Expect{"game", "high_score", 0},
+        Expect{"system", "__main_character", 0}, Expect{"system", "guesture_tutorial", 0},
+        Expect{"system", "language", 0}, Expect{"system", "build", 7},
+        Expect{"game", "difficulty", 4}}) {
+    EXPECT_EQ(settings::read_number(g, settings::setting_ini, e.section, e.key, -1), e.value)
+        << e.section << "/" << e.key;
+  }
+  EXPECT_EQ(settings::read_number(g, settings::day_db_ini, "system", "day", 0), 5);
+  EXPECT_EQ(settings::read_number(g, settings::day_db_ini, "system", "character_num", 0), 77);
+}
+
+TEST(Settings, SavingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+  Game game;
+  auto& g = game.g();
+  settings::advance_launch_counter(g);
+  settings::store_options(g);
+  for (const auto& entry : std::filesystem::directory_iterator(game.data_dir()))
+    EXPECT_EQ(entry.path().extension(), ".ini") << entry.path();
+  EXPECT_NE(read_file(game.data_dir(), "setting.ini").find("build"), std::string::npos);
+}
+
+TEST(Settings, AnUnwritableDataDirectoryDoesNotStopTheGame) {
+  // A directory below a regular file can be neither created nor written, even by root.
+  const auto parent = testing_support::fresh_dir("unwritable");
+  write_file(parent, "blocker", "");
+  Game game(1, 1, (std::filesystem::path(parent) / "blocker" / "data").string());
+  game.start();
+  game.frames(3);
+  EXPECT_FALSE(game.platform().files().exists("setting.ini"));
+  EXPECT_EQ(game.g().build, 1077);
+}
