@@ -1,7 +1,88 @@
-// bonus_reveal.cpp -- the character art revealed behind the board
+// bonus_reveal.cpp -- the character art revealed behind the board when a bonus chance opens:
+// it slides in from the right, uncovers itself in a diagonal wave of 40-pixel tiles (a
+// breadth-first search over 12 x 12 tiles, one tile taken per frame) and fades out.
 #include "core/controller.h"
 #include "core/screen_blocks.h"
 
 namespace screens {
-void bonus_reveal(core::Controller&) {}
+
+namespace {
+
+constexpr int tiles = 12;  // 480 / 40 in both directions
+constexpr int tile_count = tiles * tiles;
+constexpr double draw_size = 40;
+constexpr int frames_per_character = 7;
+
+void start_reveal(core::Controller& g) {
+  g.a_flag = 0;
+  g.a_subimg = g.rng().whole(frames_per_character - 1) + g.__main_character * frames_per_character;
+  g.a_alpha = 1;
+  g.spell_anime_x = 360;
+  for (auto& column : g.anime_bfs) column.fill(0);
+  g.anime_q.fill({});
+  g.anime_q[1] = {1, 1, 1};
+  g.anime_bfs[1][1] = 1;
+  g.a_f = 0;
+  g.a_r = 1;
+  g.draw_counter = 0;
+}
+
+// Takes the next tile off the queue and queues its unreached neighbours one farther away,
+// in the order up, right, down, left.
+void advance_wave(core::Controller& g) {
+  if (g.a_f >= tile_count) return;
+  g.a_f += 1;
+  const auto tile = g.anime_q[static_cast<int>(g.a_f)];
+  g.draw_counter = tile.distance;
+  const int c = static_cast<int>(tile.column), r = static_cast<int>(tile.row);
+  const int next[4][2] = {{c, r - 1}, {c + 1, r}, {c, r + 1}, {c - 1, r}};
+  for (const auto& [nc, nr] : next) {
+    if (nc < 1 || nc > tiles || nr < 1 || nr > tiles || g.anime_bfs[nc][nr] != 0) continue;
+    g.anime_bfs[nc][nr] = 1;
+    g.a_r += 1;
+    g.anime_q[static_cast<int>(g.a_r)] = {static_cast<double>(nc), static_cast<double>(nr),
+                                          tile.distance + 1};
+  }
+}
+
+// Every reached tile up to the current distance; character 2's art shows whole at once.
+void draw_reveal(core::Controller& g) {
+  if (g.option_database.umbrel == 1) return;
+  auto& d = g.draw();
+  const int frame = static_cast<int>(g.a_subimg);
+  const int character = static_cast<int>(g.__main_character);
+  for (int i = 1; i <= tile_count; ++i) {
+    const auto& t = g.anime_q[i];
+    if (t.distance == 0 || t.distance > g.draw_counter) continue;
+    const double left = (t.column - 1) * draw_size, top = (t.row - 1) * draw_size;
+    if (character == 0) {
+      d.draw_sprite_part(platform::Sprite::reveal_art, frame, left, top, draw_size, draw_size,
+                         g.spell_anime_x + 13 + left, 161 + top, platform::white, g.a_alpha);
+    } else if (character == 1) {
+      d.draw_sprite_part(platform::Sprite::reveal_art, frame, left, top, draw_size, draw_size,
+                         g.spell_anime_x + left, top, platform::white, g.a_alpha);
+    } else if (character == 2 && i == 1) {
+      d.draw_sprite_part(platform::Sprite::reveal_art, frame, 0, 0, tiles * draw_size,
+                         tiles * draw_size, g.spell_anime_x - 36, 61, platform::white, g.a_alpha);
+    }
+  }
+}
+
+}  // namespace
+
+void bonus_reveal(core::Controller& g) {
+  if (g.a_flag == 1) start_reveal(g);
+  if (g.spell_anime_x != 0) g.spell_anime_x += (0 - g.spell_anime_x) / 10;
+  if (g.a_f == g.a_r) {
+    // The wave is over: fade out, then switch off (the rest of this frame still runs).
+    if (g.a_alpha <= 0) {
+      g.menu[13] = 0;
+    } else {
+      g.a_alpha -= 0.05;
+    }
+  }
+  advance_wave(g);
+  draw_reveal(g);
+}
+
 }  // namespace screens
