@@ -5,6 +5,7 @@
 #include "core/eased_box.h"
 #include "core/screen_blocks.h"
 #include "round/difficulty.h"
+#include "screens/menu_art.h"
 
 namespace screens {
 
@@ -75,14 +76,12 @@ void press_strips(core::Controller& g) {
 
 void back_to_main_menu(core::Controller& g) {
   if (!g.input().key_pressed(platform::key_back)) return;
-  g.menu[4] = 0;
-  g.menu[2] = 1;
-  g.m_flag = 1;
+  switch_menu_screen(g, 4, 2);
   assets::play_effect(g, platform::Sound::cancel_bgm);
 }
 
 void draw_difficulty_select(core::Controller& g) {
-  const int frame = static_cast<int>(g.language_tmp) - 1;
+  const int frame = frame_index(g.language_tmp - 1);
   for (int row = first_shown_row(g); row <= last_shown_row(g); ++row) {
     const auto& b = g.difficulty_select_box[row];
     g.draw().draw_sprite_part(platform::Sprite::difficult, frame, 0, strip_height * (row - 1),

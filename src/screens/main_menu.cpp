@@ -9,6 +9,7 @@
 #include "core/eased_box.h"
 #include "core/screen_blocks.h"
 #include "core/settings.h"
+#include "screens/menu_art.h"
 
 namespace screens {
 
@@ -22,14 +23,9 @@ using platform::Sprite;
 constexpr int button_count = 7;
 constexpr int swipe_hint_row = 8;
 constexpr int help_panel_row = 1, help_title_row = 2, help_last_strip = 14, help_button_row = 15;
-constexpr double portrait_frames = 21;  // seven poses for each of the three characters
 
 // Frames of the label sheet `belk_font` (column 0) for buttons 1 to 7.
 constexpr double button_label_rows[] = {0, 0, 1, 3, 4, 5, 6, 7};
-
-const char* in_language(const core::Controller& g, const char* korean, const char* japanese) {
-  return g.language_tmp == 2 ? japanese : korean;
-}
 
 // ---- entry
 
@@ -109,10 +105,6 @@ void enter_main_menu(core::Controller& g) {
 
 // ---- every frame
 
-void reroll_pose(core::Controller& g) {
-  g.version_select = g.rng().whole(g.version_temp) + 7 * g.__main_character;
-}
-
 // The help panel is not modal: it opens on the help button, and any press outside the panel
 // closes it, also one that goes on to act on a button.
 void press_help(core::Controller& g, double mx, double my) {
@@ -155,9 +147,7 @@ void leave_game(core::Controller& g) {
 }
 
 void open_screen(core::Controller& g, int screen) {
-  g.menu[2] = 0;
-  g.menu[screen] = 1;
-  g.m_flag = 1;
+  switch_menu_screen(g, 2, screen);
   assets::play_effect(g, Sound::ok_bgm);
 }
 
@@ -210,32 +200,17 @@ void handle_touches(core::Controller& g) {
 
 // ---- drawing
 
-struct Point {
-  double x, y;
-};
-
-// Where each character's portrait (and its art) has its top-left corner.
-Point character_anchor(double character) {
-  if (character == 1) return {0, 0};
-  if (character == 2) return {room_width - 396, room_height - 579};
-  return {room_width - 347, room_height - 479};
-}
-
 void draw_portrait_frame(core::Controller& g, double frame, double character, double shift_x,
                          double alpha) {
   const platform::Colour blend = g.option_database.umbrel == 1 ? platform::black : platform::white;
   const Point at = character_anchor(character);
-  g.draw().draw_sprite(Sprite::version, static_cast<int>(std::fmod(frame, portrait_frames)),
-                       at.x + shift_x, at.y, 1, 1, 0, blend, std::clamp(alpha, 0.0, 1.0));
+  g.draw().draw_sprite(Sprite::version, frame_index(frame), at.x + shift_x, at.y, 1, 1, 0, blend, std::clamp(alpha, 0.0, 1.0));
 }
 
 // While a swipe is armed the next character follows the finger in, cross-fading with the
-// current one; left of the middle the next one is fully shown.
-void draw_portrait(core::Controller& g) {
-  if (g.rdy_change == 0) {
-    draw_portrait_frame(g, g.version_select, g.__main_character, 0, 1);
-    return;
-  }
+// current one; left of the middle the next one is fully shown. Frame `version_select` + 7
+// is the same pose of the next character (frames wrap around after the last).
+void draw_swiping_portrait(core::Controller& g) {
   const double mx = g.input().touch_x();
   const double k = (mx - room_width / 2) / (room_width / 2);
   const double next = std::fmod(g.__main_character + 1, 3);
@@ -244,11 +219,7 @@ void draw_portrait(core::Controller& g) {
 }
 
 void draw_buttons(core::Controller& g) {
-  for (int row = 1; row <= button_count; ++row) {
-    const auto& b = g.main_menu_box[row];
-    g.draw().draw_sprite_part(Sprite::belk_font, 0, 128 * b.label_column, 32 * b.label_row,
-                              b.target_width, b.target_height, b.x, b.y);
-  }
+  for (int row = 1; row <= button_count; ++row) draw_label_cell(g, g.main_menu_box[row]);
 }
 
 void draw_swipe_hint(core::Controller& g) {
@@ -311,7 +282,10 @@ void draw_main_menu(core::Controller& g) {
   auto& d = g.draw();
   d.set_colour(platform::white);
   d.set_text_align(0, 0);
-  draw_portrait(g);
+  if (g.rdy_change == 0)
+    draw_portrait(g);
+  else
+    draw_swiping_portrait(g);
   draw_buttons(g);
   draw_swipe_hint(g);
   core::draw_edge_fade(g);
@@ -321,7 +295,7 @@ void draw_main_menu(core::Controller& g) {
   if (help_open(g)) draw_help_panel(g);
   d.draw_sprite(Sprite::play_game, 0, room_width, 0);
   draw_credit(g);
-  d.draw_sprite_part(Sprite::skin_sheet, static_cast<int>(g.character_num), 0, 0, 31, 31, 0, 0);
+  d.draw_sprite_part(Sprite::skin_sheet, frame_index(g.character_num), 0, 0, 31, 31, 0, 0);
 }
 
 }  // namespace
@@ -329,7 +303,7 @@ void draw_main_menu(core::Controller& g) {
 void main_menu(core::Controller& g) {
   if (g.m_flag == 1) enter_main_menu(g);
   core::ease_boxes(g.main_menu_box, 1, button_count, 10);
-  if (g.version_buffer != 0 && std::fmod(g.timer, g.version_buffer) == 0) reroll_pose(g);
+  reroll_pose_on_timer(g);
   g.key_press = 0;
   if (help_open(g)) core::ease_boxes(g.help_box, help_title_row, help_last_strip, 10);
   handle_touches(g);

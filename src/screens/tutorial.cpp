@@ -6,6 +6,7 @@
 #include "core/eased_box.h"
 #include "core/screen_blocks.h"
 #include "core/settings.h"
+#include "screens/menu_art.h"
 
 namespace screens {
 
@@ -40,9 +41,7 @@ void fade_pages(core::Controller& g) {
 
 void finish_when_faded(core::Controller& g) {
   if (g.show_part < page_count || g.tutor_box[page_count] > 0) return;
-  g.menu[1] = 0;
-  g.menu[2] = 1;
-  g.m_flag = 1;
+  switch_menu_screen(g, 1, 2);
   core::settings::write_number(g, core::settings::setting_ini, "system", "tutorial", 1);
 }
 
