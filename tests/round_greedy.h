@@ -141,19 +141,46 @@ inline bool tail_reachable(const Blocked& fixed, const std::deque<Cell>& body) {
   return path(with_body(fixed, body, 1), body.front(), body.back()).has_value();
 }
 
-// A move is legal when the head lands on the board, off every hurdle and off every segment
-// that will still be there after the body has followed.
-inline bool legal(const Blocked& fixed, const std::deque<Cell>& body, int d, bool grows) {
+// A move is legal when the head lands on the board, off every hurdle and (outside
+// developer mode) off every segment that will still be there after the body has followed.
+inline bool legal(const Blocked& fixed, const std::deque<Cell>& body, int d, bool grows,
+                  bool ignore_body) {
   const Cell n = moved(body.front(), d);
   if (!on_board(n) || fixed[n.x][n.y]) return false;
+  if (ignore_body) return true;
   const Blocked b = with_body({}, body, grows ? 0 : 1);
-  return !b[n.x][n.y] || (body.size() == 1);
+  return !b[n.x][n.y];
+}
+
+// The snake that has just reached the item must survive the growing step that follows:
+// some legal move has to leave its tail within reach.
+inline bool survives_growth(const Blocked& fixed, const std::deque<Cell>& at_item) {
+  for (int d = 0; d < 4; ++d) {
+    if (!legal(fixed, at_item, d, true, false)) continue;
+    std::deque<Cell> next = at_item;
+    advance(next, d, true);
+    if (tail_reachable(fixed, next)) return true;
+  }
+  return false;
+}
+
+struct Memory {
+  const core::Controller* game = nullptr;
+  double length = 0, timer = 0;
+  int steps_since_growth = 0;
+};
+inline Memory& memory() {
+  static Memory m;
+  return m;
 }
 
 }  // namespace detail
 
 // Sets `master_direction` for the step the next frame may take. Call it before every frame;
-// it decides only when the head stands on a cell (offsets 0) during play.
+// it decides only when the head stands on a cell (offsets 0) during play. It follows the
+// shortest path to the item when the snake can survive eating it, and otherwise keeps its
+// tail within reach; a snake that has found no safe way to the item for 400 steps takes the
+// shortest path anyway. In developer mode the body is no obstacle.
 inline void steer_greedily(core::Controller& g) {
   using namespace detail;
   const auto& head = g.character_database[1];
@@ -164,36 +191,42 @@ inline void steer_greedily(core::Controller& g) {
     body.push_back({static_cast<int>(g.character_database[i].cell_x),
                     static_cast<int>(g.character_database[i].cell_y)});
   if (!on_board(body.front())) return;
+  Memory& m = memory();
+  if (m.game != &g || m.length != g.tail_long || g.timer < m.timer) m = {&g, g.tail_long, 0, 0};
+  m.timer = g.timer;
+  const bool desperate = ++m.steps_since_growth > 400;
+  const bool ignore_body = g.option_database.developer == 1;
   const Cell item{static_cast<int>(g.item_box.cell_x), static_cast<int>(g.item_box.cell_y)};
   const bool grows_now = body.front() == item;
   const Blocked fixed = fixed_obstacles(g);
 
-  // 1. The shortest path to the item, if following it leaves the tail within reach.
   if (!grows_now) {
-    if (auto dirs = path(with_body(fixed, body, 1), body.front(), item)) {
+    const Blocked b = ignore_body ? fixed : with_body(fixed, body, 1);
+    if (auto dirs = path(b, body.front(), item); dirs && !dirs->empty()) {
       std::deque<Cell> future = body;
       for (int d : *dirs) advance(future, d, false);
-      future.push_back(future.back());  // the growth at the next step
-      if (!dirs->empty() && legal(fixed, body, dirs->front(), false) &&
-          (tail_reachable(fixed, future) || g.option_database.developer == 1)) {
+      if (legal(fixed, body, dirs->front(), false, ignore_body) &&
+          (ignore_body || desperate || survives_growth(fixed, future))) {
         g.master_direction = dirs->front();
         return;
       }
     }
   }
-  // 2. Otherwise a legal move that keeps the tail reachable, the farthest from the tail
-  //    (buying time), else the one with the most room.
+  // No safe way to the item: a legal move that keeps the tail within reach, the closest to
+  // the item and then the farthest from the tail; without one, the move with the most room.
   int best = -1;
   long best_score = -1;
   for (int d = 0; d < 4; ++d) {
-    if (!legal(fixed, body, d, grows_now)) continue;
+    if (!legal(fixed, body, d, grows_now, ignore_body)) continue;
     std::deque<Cell> next = body;
     advance(next, d, grows_now);
     const Blocked b = with_body(fixed, next, 1);
     long score = reachable_area(b, next.front());
     if (tail_reachable(fixed, next)) {
-      auto to_tail = path(b, next.front(), next.back());
-      score += 1000 + static_cast<long>(to_tail ? to_tail->size() : 0) * 10;
+      const auto to_item = path(b, next.front(), item);
+      const auto to_tail = path(b, next.front(), next.back());
+      score += 100000 + (to_item ? (100 - static_cast<long>(to_item->size())) * 1000 : 0) +
+               static_cast<long>(to_tail ? to_tail->size() : 0) * 10;
     }
     if (score > best_score) {
       best_score = score;
@@ -201,6 +234,13 @@ inline void steer_greedily(core::Controller& g) {
     }
   }
   if (best >= 0) g.master_direction = best;
+}
+
+// Runs the reset (when one is due) and the countdown: afterwards the head has been placed
+// and has taken its first step.
+inline void skip_countdown(testing_support::Game& game) {
+  if (game.g().r_flag == 1) game.frame();
+  while (game.g().game_count_down != 0) game.frame();
 }
 
 // Plays the round to its end (the game paused on the end of the round), calling `after_frame`
