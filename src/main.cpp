@@ -1,3 +1,156 @@
-// main.cpp -- the command line; runs the game in a window or headless.
+// main.cpp -- the command line; runs the game in a window, headless, or as a timedemo.
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
 #include "core/controller.h"
-int main() { return 0; }
+#include "platform/input_script.h"
+#include "platform/runner.h"
+#include "platform/startup.h"
+#include "replay/timedemo.h"
+
+namespace {
+
+constexpr const char* version_line = "snake 1.0";
+
+// "F1,F2,..." as frame numbers; nothing when a member is not a frame number.
+std::optional<std::set<long long>> frame_list(const std::string& text) {
+  std::set<long long> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    std::size_t used = 0;
+    long long f = 0;
+    try {
+      f = std::stoll(item, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != item.size() || f < 1) return std::nullopt;
+    out.insert(f);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+std::string number_text(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+int usage_error(const std::string& message) {
+  std::cerr << "snake: " << message << " (see snake --help)\n";
+  return 2;
+}
+
+int run_timedemo(const platform::RunOptions& options, const std::string& file) {
+  platform::HeadlessSession session(options);
+  const std::string journal =
+      file.empty() ? (std::filesystem::path(platform::find_data_dir(options.data_dir)) / "replay.txt").string()
+                   : file;
+  const auto result = replay::run_timedemo(session.platform(), journal, options.draw);
+  if (!result.loaded) {
+    std::cerr << "snake: " << (result.error.empty() ? "cannot read the replay " + journal : result.error)
+              << "\n";
+    return 2;
+  }
+  std::printf("frames=%lld length=%s score=%s cleared=%d fps=%.1f\n", result.frames,
+              number_text(result.final_length).c_str(), number_text(result.score).c_str(),
+              result.cleared ? 1 : 0, result.frames_per_second);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"snake: a snake game for a portrait 360 x 640 screen"};
+  cli.set_version_flag("--version", version_line);
+  platform::RunOptions o;
+  std::uint64_t seed = 0;
+  int day = 0, scale = 0;
+  long long frames = 0, screenshot_at = 0;
+  std::string dump_at, timedemo;
+  bool headless = false, nodraw = false;
+  cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")->type_name("DIR");
+  cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")->type_name("DIR");
+  auto* seed_opt =
+      cli.add_option("--seed", seed, "Seed for every random draw (reproducible runs)")->type_name("N");
+  auto* day_opt = cli.add_option("--day", day, "Day of the month the game sees (1 to 31)")->type_name("D");
+  cli.add_flag("--headless", headless, "Run without a window, as fast as possible");
+  auto* frames_opt = cli.add_option("--frames", frames, "Stop after frame N")->type_name("N");
+  cli.add_option("--input", o.input, "Input script (headless)")->type_name("FILE");
+  cli.add_option("--events", o.events, "Write the platform events as JSON lines")->type_name("FILE");
+  cli.add_option("--dump", o.dump, "Write the state as JSON lines after chosen frames")->type_name("FILE");
+  cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")->type_name("F1,F2,...");
+  cli.add_option("--screenshot", o.screenshot, "Write the frame as shown as a PNG (headless)")->type_name("FILE");
+  auto* shot_at_opt = cli.add_option("--screenshot-at", screenshot_at,
+                                     "Frame of the screenshot (default: the last frame run)")
+                          ->type_name("F");
+  cli.add_flag("--nodraw", nodraw, "Run the frames without drawing (headless)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+  auto* scale_opt =
+      cli.add_option("--scale", scale, "Window size in multiples of 360 x 640 (1 to 16)")->type_name("K");
+  auto* timedemo_opt = cli.add_option("--timedemo", timedemo,
+                                      "Play a saved round back as fast as possible and report "
+                                      "(default: replay.txt of the data directory)")
+                           ->expected(0, 1)
+                           ->type_name("[FILE]");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return 2;
+  }
+
+  if (day_opt->count() && (day < 1 || day > 31)) return usage_error("--day must be 1 to 31");
+  if (frames_opt->count() && frames < 1) return usage_error("--frames must be 1 or more");
+  if (shot_at_opt->count() && screenshot_at < 1) return usage_error("--screenshot-at must be 1 or more");
+  if (scale_opt->count() && (scale < 1 || scale > 16)) return usage_error("--scale must be 1 to 16");
+  if (seed_opt->count()) o.seed = seed;
+  if (day_opt->count()) o.day = day;
+  if (frames_opt->count()) o.frames = frames;
+  if (shot_at_opt->count()) o.screenshot_at = screenshot_at;
+  if (scale_opt->count()) o.scale = scale;
+  o.draw = !nodraw;
+  if (!dump_at.empty()) {
+    const auto list = frame_list(dump_at);
+    if (!list) return usage_error("--dump-at takes frame numbers like 10,20,30, not \"" + dump_at + "\"");
+    o.dump_at = *list;
+  }
+  const bool timedemo_mode = timedemo_opt->count() != 0;
+  if (!headless && !timedemo_mode) {
+    for (const auto& [given, name] : {std::pair{!o.input.empty(), "--input"},
+                                      {!o.screenshot.empty(), "--screenshot"}, {nodraw, "--nodraw"}})
+      if (given) return usage_error(std::string(name) + " works only with --headless");
+  }
+  if (nodraw && !o.screenshot.empty()) return usage_error("--screenshot needs drawing: drop --nodraw");
+  for (const std::string* out : {&o.events, &o.dump, &o.screenshot})
+    if (!out->empty() && !std::ofstream(*out, std::ios::app))
+      return usage_error("cannot write " + *out);
+
+  const platform::AppFactory make_game = [](platform::Platform& p) {
+    return std::make_unique<core::Controller>(p);
+  };
+  try {
+    if (timedemo_mode) return run_timedemo(o, timedemo);
+    return headless ? platform::run_headless(o, make_game) : platform::run_window(o, make_game);
+  } catch (const platform::ScriptError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const platform::StartupError& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "snake: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -8,8 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +22,8 @@ namespace platform {
 // JSON lines, one per platform event, each with the frame it happened in.
 class EventLog {
  public:
-  void open(const std::string& path);  // empty path: events are kept in memory only
+  // Empty path: events are kept in memory only. False when the file cannot be written.
+  bool open(const std::string& path);
   void add(nlohmann::ordered_json event);
   long long frame = 0;
   std::vector<nlohmann::ordered_json> events;  // every event so far (tests read these)
@@ -91,7 +94,9 @@ class LocalAchievements : public Achievements {
 };
 
 // Frames of a sound as the headless clock counts them: samples / rate * 60, rounded up.
-// Reads a WAV file's header; 0 when the file is missing or unreadable.
+// Reads a WAV file's header; nothing when the file is missing or is not a PCM WAV file whose
+// data fits in it. wav_length_in_frames reads such a file as 0.
+std::optional<long long> wav_frames(const std::string& path);
 long long wav_length_in_frames(const std::string& path);
 
 }  // namespace platform

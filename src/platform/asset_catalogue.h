@@ -1,0 +1,38 @@
+// asset_catalogue.h -- the manifest of the art and sound, checked file by file at start-up.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct SpriteSheet {
+  std::string file;
+  int frame_width = 0, frame_height = 0, frames = 0, columns = 0;
+  int origin_x = 0, origin_y = 0;
+};
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Every sprite sheet decoded and every sound file checked; throws StartupError (naming the
+// file) when one is missing, cannot be decoded, or does not have the manifest's geometry.
+struct AssetCatalogue {
+  explicit AssetCatalogue(const std::string& assets_dir);
+
+  std::string dir;
+  std::array<SpriteSheet, sprite_count> sprites;
+  std::array<SurfacePtr, sprite_count> sheets;  // the decoded PNGs, until a renderer takes them
+  std::array<std::string, sound_count> sound_files;  // full paths
+
+  const SpriteSheet& sheet(Sprite s) const { return sprites[static_cast<int>(s)]; }
+};
+
+}  // namespace platform

@@ -1,0 +1,252 @@
+// sdl_renderer.cpp -- sprite frames, text and the camera view over an SDL renderer.
+#include "platform/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+constexpr int font_size = 13;
+constexpr std::size_t most_cached_texts = 512;
+
+Uint8 alpha_byte(double alpha) {
+  return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+}
+
+SDL_Color vertex_colour(Colour c, Uint8 a) { return {c.r, c.g, c.b, a}; }
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font)
+    : sdl_(sdl) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  for (int i = 0; i < sprite_count; ++i) {
+    sheets_[i] = assets.sprites[i];
+    textures_[i] = SDL_CreateTextureFromSurface(sdl_, assets.sheets[i].get());
+    if (!textures_[i])
+      throw StartupError("snake: cannot load sprite sheet " + assets.dir + "/" + sheets_[i].file +
+                         " (" + SDL_GetError() + ")");
+    SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeNearest);
+    assets.sheets[i].reset();
+  }
+  room_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width,
+                            screen_height);
+  if (!room_) throw StartupError(std::string("snake: cannot draw off-screen (") + SDL_GetError() + ")");
+  SDL_SetTextureScaleMode(room_, SDL_ScaleModeNearest);
+  font_ = TTF_OpenFontIndex(font.file.c_str(), font_size, font.index);
+  if (!font_)
+    throw StartupError("snake: cannot open the font " + font.file + " (" + TTF_GetError() +
+                       "; install fonts-noto-cjk)");
+  SDL_SetRenderTarget(sdl_, room_);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+  if (font_) TTF_CloseFont(font_);
+  for (SDL_Texture* t : textures_)
+    if (t) SDL_DestroyTexture(t);
+  if (room_) SDL_DestroyTexture(room_);
+}
+
+void SdlRenderer::begin_frame() {
+  SDL_SetRenderTarget(sdl_, room_);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+}
+
+// The view is a rectangle of the room turned counter-clockwise about its centre by its
+// angle; the output shows the view upright, so the room appears turned the other way.
+void SdlRenderer::show_frame(const SDL_FRect& out) {
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  const SDL_Rect clip{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)),
+                      static_cast<int>(std::lround(out.w)), static_cast<int>(std::lround(out.h))};
+  SDL_RenderSetClipRect(sdl_, &clip);
+  SDL_SetTextureBlendMode(room_, SDL_BLENDMODE_NONE);
+  const bool whole_pixels = view_x_ == std::floor(view_x_) && view_y_ == std::floor(view_y_) &&
+                            view_w_ == std::floor(view_w_) && view_h_ == std::floor(view_h_);
+  if (view_angle_ == 0 && whole_pixels) {
+    const SDL_Rect src{static_cast<int>(view_x_), static_cast<int>(view_y_),
+                       static_cast<int>(view_w_), static_cast<int>(view_h_)};
+    SDL_RenderCopyF(sdl_, room_, &src, &out);
+  } else if (view_w_ > 0 && view_h_ > 0) {
+    const double cx = view_x_ + view_w_ / 2, cy = view_y_ + view_h_ / 2;
+    const double sx = out.w / view_w_, sy = out.h / view_h_;
+    const double c = std::cos(radians(view_angle_)), s = std::sin(radians(view_angle_));
+    const double corners[4][2] = {{0, 0}, {screen_width, 0}, {screen_width, screen_height}, {0, screen_height}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      const double dx = corners[i][0] - cx, dy = corners[i][1] - cy;
+      v[i].position = {static_cast<float>(out.x + out.w / 2 + (dx * c - dy * s) * sx),
+                       static_cast<float>(out.y + out.h / 2 + (dx * s + dy * c) * sy)};
+      v[i].color = {255, 255, 255, 255};
+      v[i].tex_coord = {static_cast<float>(corners[i][0] / screen_width),
+                        static_cast<float>(corners[i][1] / screen_height)};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, room_, v, 4, indices, 6);
+  }
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void SdlRenderer::set_view(double x, double y, double width, double height, double angle) {
+  view_x_ = x;
+  view_y_ = y;
+  view_w_ = width;
+  view_h_ = height;
+  view_angle_ = angle;
+}
+
+SDL_Rect SdlRenderer::frame_rect(Sprite s, int frame) const {
+  const auto& sh = sheet(s);
+  const int f = ((frame % sh.frames) + sh.frames) % sh.frames;
+  return {(f % sh.columns) * sh.frame_width, (f / sh.columns) * sh.frame_height, sh.frame_width,
+          sh.frame_height};
+}
+
+SDL_Texture* SdlRenderer::tinted(Sprite s, Colour blend, double alpha) {
+  const Uint8 a = alpha_byte(alpha);
+  if (a == 0) return nullptr;
+  SDL_Texture* t = textures_[static_cast<int>(s)];
+  SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
+  SDL_SetTextureAlphaMod(t, a);
+  return t;
+}
+
+void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
+                              double yscale, double angle, Colour blend, double alpha) {
+  if (xscale == 0 || yscale == 0) return;
+  SDL_Texture* t = tinted(s, blend, alpha);
+  if (!t) return;
+  const auto& sh = sheet(s);
+  const SDL_Rect src = frame_rect(s, frame);
+  const double ax = std::abs(xscale), ay = std::abs(yscale);
+  // A negative scale mirrors the frame about its origin.
+  const double ox = xscale < 0 ? sh.frame_width - sh.origin_x : sh.origin_x;
+  const double oy = yscale < 0 ? sh.frame_height - sh.origin_y : sh.origin_y;
+  const SDL_FRect dst{static_cast<float>(x - ox * ax), static_cast<float>(y - oy * ay),
+                      static_cast<float>(sh.frame_width * ax), static_cast<float>(sh.frame_height * ay)};
+  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (angle == 0 && flip == 0) {
+    SDL_RenderCopyF(sdl_, t, &src, &dst);
+    return;
+  }
+  const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
+  SDL_RenderCopyExF(sdl_, t, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top, double width,
+                                   double height, double x, double y, Colour blend, double alpha) {
+  const auto& sh = sheet(s);
+  // Only the part inside the frame is drawn, where it would have been.
+  const int l = static_cast<int>(std::max(std::floor(left), 0.0));
+  const int t = static_cast<int>(std::max(std::floor(top), 0.0));
+  const int r = static_cast<int>(std::min(std::floor(left + width), double(sh.frame_width)));
+  const int b = static_cast<int>(std::min(std::floor(top + height), double(sh.frame_height)));
+  if (r <= l || b <= t) return;
+  SDL_Texture* tex = tinted(s, blend, alpha);
+  if (!tex) return;
+  const SDL_Rect f = frame_rect(s, frame);
+  const SDL_Rect src{f.x + l, f.y + t, r - l, b - t};
+  const SDL_FRect dst{static_cast<float>(x + l - left), static_cast<float>(y + t - top),
+                      static_cast<float>(r - l), static_cast<float>(b - t)};
+  SDL_RenderCopyF(sdl_, tex, &src, &dst);
+}
+
+// The part's top-left corner sits at (x, y); it is scaled and turned about that corner.
+// Corner colours run clockwise from the top-left.
+void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double top, double width,
+                                      double height, double x, double y, double xscale,
+                                      double yscale, double angle, Colour c1, Colour c2,
+                                      Colour c3, Colour c4, double alpha) {
+  const auto& sh = sheet(s);
+  const double l = std::max(left, 0.0), t = std::max(top, 0.0);
+  const double r = std::min(left + width, double(sh.frame_width));
+  const double b = std::min(top + height, double(sh.frame_height));
+  const Uint8 a = alpha_byte(alpha);
+  if (r <= l || b <= t || a == 0 || xscale == 0 || yscale == 0) return;
+  SDL_Texture* tex = textures_[static_cast<int>(s)];
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const SDL_Rect f = frame_rect(s, frame);
+  const double c = std::cos(radians(angle)), sn = std::sin(radians(angle));
+  const double local[4][2] = {{l, t}, {r, t}, {r, b}, {l, b}};
+  const Colour colours[4] = {c1, c2, c3, c4};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const double px = (local[i][0] - left) * xscale, py = (local[i][1] - top) * yscale;
+    // Counter-clockwise on screen, where y points down.
+    v[i].position = {static_cast<float>(x + px * c + py * sn), static_cast<float>(y - px * sn + py * c)};
+    v[i].color = vertex_colour(colours[i], a);
+    v[i].tex_coord = {static_cast<float>((f.x + local[i][0]) / tw),
+                      static_cast<float>((f.y + local[i][1]) / th)};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
+}
+
+void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c) {
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
+  const SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
+                    static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
+  SDL_RenderFillRectF(sdl_, &r);
+}
+
+const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int halign, int wrap_width) {
+  std::string key = std::to_string(wrap_width) + static_cast<char>('0' + halign) + '|';
+  key += utf8;
+  if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+  if (texts_.size() >= most_cached_texts) {
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    texts_.clear();
+  }
+  // Rendered white once and tinted when drawn; lines of a multi-line text share the alignment.
+  TTF_SetFontWrappedAlign(font_, halign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                 : halign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_LEFT);
+  Text out;
+  const std::string line(utf8);
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, line.c_str(), {255, 255, 255, 255},
+                                                             static_cast<Uint32>(wrap_width))) {
+    out.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    out.width = surface->w;
+    out.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  }
+  return texts_.emplace(std::move(key), out).first->second;
+}
+
+void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, int halign,
+                           int valign, int wrap_width) {
+  if (utf8.empty()) return;
+  const Text& t = text(utf8, halign, wrap_width);
+  if (!t.texture) return;
+  SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+  // Whole pixels keep the glyphs sharp.
+  const SDL_FRect dst{static_cast<float>(std::round(x - t.width * halign / 2.0)),
+                      static_cast<float>(std::round(y - t.height * valign / 2.0)),
+                      static_cast<float>(t.width), static_cast<float>(t.height)};
+  SDL_RenderCopyF(sdl_, t.texture, nullptr, &dst);
+}
+
+void SdlRenderer::draw_text(double x, double y, std::string_view utf8) {
+  put_text(x, y, utf8, colour_, halign_, valign_, 0);
+}
+
+void SdlRenderer::draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign,
+                                int valign, int wrap_width) {
+  put_text(x, y, utf8, c, halign, valign, wrap_width);
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// sdl_renderer.h -- the game's drawing over an SDL renderer: sprite sheets, text in the CJK
+// font, and the camera view. The window and the headless runner share it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+#include "platform/asset_catalogue.h"
+#include "platform/platform.h"
+#include "platform/startup.h"
+
+namespace platform {
+
+inline constexpr int screen_width = 360;
+inline constexpr int screen_height = 640;
+
+class SdlRenderer : public Renderer {
+ public:
+  // Takes the decoded sheets out of `assets`. Throws StartupError when the font will not open.
+  SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // A frame is drawn into the 360 x 640 room picture ...
+  void begin_frame();
+  // ... and shown through the camera view, scaled onto `out` of the current output.
+  void show_frame(const SDL_FRect& out);
+  // Goes on drawing into the room picture after something was drawn on the output mid-frame.
+  void continue_frame() { SDL_SetRenderTarget(sdl_, room_); }
+
+  // Text for the platform's own boxes, wrapped at `wrap_width` pixels, on the current target.
+  void draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
+                     int wrap_width);
+  SDL_Renderer* sdl() const { return sdl_; }
+
+  void set_view(double x, double y, double width, double height, double angle) override;
+  void draw_sprite(Sprite s, int frame, double x, double y, double xscale, double yscale,
+                   double angle, Colour blend, double alpha) override;
+  void draw_sprite_part(Sprite s, int frame, double left, double top, double width,
+                        double height, double x, double y, Colour blend, double alpha) override;
+  void draw_sprite_general(Sprite s, int frame, double left, double top, double width,
+                           double height, double x, double y, double xscale, double yscale,
+                           double angle, Colour c1, Colour c2, Colour c3, Colour c4,
+                           double alpha) override;
+  void fill_rect(double x1, double y1, double x2, double y2, Colour c) override;
+  void set_colour(Colour c) override { colour_ = c; }
+  Colour colour() const override { return colour_; }
+  void set_text_align(int halign, int valign) override {
+    halign_ = halign;
+    valign_ = valign;
+  }
+  void draw_text(double x, double y, std::string_view utf8) override;
+  int sprite_width(Sprite s) const override { return sheet(s).frame_width; }
+  int sprite_height(Sprite s) const override { return sheet(s).frame_height; }
+  int sprite_frames(Sprite s) const override { return sheet(s).frames; }
+
+ private:
+  struct Text {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
+  SDL_Rect frame_rect(Sprite s, int frame) const;
+  // Prepares the sheet of `s` for a copy with this blend colour and alpha; false: invisible.
+  SDL_Texture* tinted(Sprite s, Colour blend, double alpha);
+  const Text& text(std::string_view utf8, int halign, int wrap_width);
+  void put_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
+                int wrap_width);
+
+  SDL_Renderer* sdl_;
+  SDL_Texture* room_ = nullptr;
+  std::array<SpriteSheet, sprite_count> sheets_;
+  std::array<SDL_Texture*, sprite_count> textures_{};
+  TTF_Font* font_ = nullptr;
+  std::unordered_map<std::string, Text> texts_;
+  Colour colour_ = white;
+  int halign_ = 0, valign_ = 0;
+  double view_x_ = 0, view_y_ = 0, view_w_ = screen_width, view_h_ = screen_height,
+         view_angle_ = 0;
+};
+
+}  // namespace platform

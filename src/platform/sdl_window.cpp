@@ -1,0 +1,458 @@
+// sdl_window.cpp -- the game in a resizable window: 60 frames a second on a fixed clock,
+// mouse as touch, keys, SDL_mixer sound, message boxes, letterboxed camera view.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "platform/asset_catalogue.h"
+#include "platform/input_script.h"
+#include "platform/runner.h"
+#include "platform/sdl_renderer.h"
+#include "platform/services.h"
+#include "platform/startup.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60;
+// After a stall (a slow frame, a dialog, a dragged window) at most this many frames are
+// caught up; the rest of the lost time is dropped rather than run as a burst.
+constexpr int most_catch_up_frames = 4;
+
+// Where the 360 x 640 screen sits in the window's output, and back again for the mouse.
+struct Letterbox {
+  SDL_FRect box{0, 0, screen_width, screen_height};
+  double pixels_per_point_x = 1, pixels_per_point_y = 1;
+
+  static Letterbox of(SDL_Window* window, SDL_Renderer* sdl) {
+    Letterbox l;
+    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+    SDL_GetRendererOutputSize(sdl, &out_w, &out_h);
+    SDL_GetWindowSize(window, &win_w, &win_h);
+    if (out_w <= 0 || out_h <= 0) return l;
+    const double scale = std::min(double(out_w) / screen_width, double(out_h) / screen_height);
+    l.box.w = static_cast<float>(screen_width * scale);
+    l.box.h = static_cast<float>(screen_height * scale);
+    l.box.x = static_cast<float>(std::floor((out_w - l.box.w) / 2));
+    l.box.y = static_cast<float>(std::floor((out_h - l.box.h) / 2));
+    if (win_w > 0 && win_h > 0) {
+      l.pixels_per_point_x = double(out_w) / win_w;
+      l.pixels_per_point_y = double(out_h) / win_h;
+    }
+    return l;
+  }
+  // Window points to the logical screen; the margins map outside 0..360 and 0..640.
+  double logical_x(int x) const { return (x * pixels_per_point_x - box.x) * screen_width / box.w; }
+  double logical_y(int y) const { return (y * pixels_per_point_y - box.y) * screen_height / box.h; }
+};
+
+int key_code(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_BACKSPACE:
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return key_back;
+    case SDLK_LEFT: return key_left;
+    case SDLK_UP: return key_up;
+    case SDLK_RIGHT: return key_right;
+    case SDLK_DOWN: return key_down;
+    case SDLK_RETURN: return 13;
+    case SDLK_SPACE: return 32;
+    default: break;
+  }
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 'A' + (key.sym - SDLK_a);
+  if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return '0' + (key.sym - SDLK_0);
+  return 1000 + key.scancode;  // any other key: counts only as "a key was pressed"
+}
+
+// Sound through SDL_mixer; without a sound device everything is silent and nothing plays.
+class SdlAudio : public Audio {
+ public:
+  SdlAudio(const AssetCatalogue& assets, EventLog& log) : log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      std::cerr << "snake: no sound device (" << SDL_GetError() << "); playing on silently\n";
+      return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(32);
+    for (int i = 0; i < sound_count; ++i) {
+      chunks_[i] = Mix_LoadWAV(assets.sound_files[i].c_str());
+      if (!chunks_[i])
+        throw StartupError("snake: corrupt asset file " + assets.sound_files[i] +
+                           " (rebuild the game to regenerate the assets)");
+    }
+  }
+  ~SdlAudio() override {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
+  void play(Sound s, bool loop) override {
+    log_.add({{"event", "sound"}, {"name", sound_name(s)}, {"loop", loop}});
+    if (open_) Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);
+  }
+  void stop(Sound s) override {
+    log_.add({{"event", "stop"}, {"name", sound_name(s)}});
+    for (int ch : channels_of(s)) Mix_HaltChannel(ch);
+  }
+  bool is_playing(Sound s) const override { return !channels_of(s).empty(); }
+  void idle_one_frame() override {
+    SDL_Delay(static_cast<Uint32>(frame_seconds * 1000));
+    SDL_PumpEvents();
+  }
+
+ private:
+  Mix_Chunk* chunk(Sound s) const { return chunks_[static_cast<int>(s)]; }
+  std::vector<int> channels_of(Sound s) const {
+    std::vector<int> out;
+    if (!open_) return out;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk(s)) out.push_back(ch);
+    return out;
+  }
+  bool open_ = false;
+  std::array<Mix_Chunk*, sound_count> chunks_{};
+  EventLog& log_;
+};
+
+// The labels of a box in the language of its text (the platform does not know the setting).
+struct BoxLabels {
+  const char* ok;
+  const char* yes;
+  const char* no;
+};
+BoxLabels labels_for(std::string_view text) {
+  bool kana = false;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
+    if (b0 == 0xE3 && (b1 == 0x81 || b1 == 0x82 || b1 == 0x83)) kana = true;  // U+3040..U+30FF
+    if (b0 >= 0xEA && b0 <= 0xED) return {"확인", "예", "아니오"};            // Hangul syllables
+  }
+  if (kana) return {"OK", "はい", "いいえ"};
+  return {"OK", "Yes", "No"};
+}
+
+class SdlWindowPlatform;
+
+// Message and question boxes: the system's message box, or when that fails our own box
+// drawn in the window, so that a question is always put to the player.
+class SdlDialogs : public Dialogs {
+ public:
+  SdlDialogs(SdlWindowPlatform& p, EventLog& log) : p_(p), log_(log) {}
+  void message(std::string_view text) override {
+    log_.add({{"event", "message"}, {"text", text}});
+    ask(text, {labels_for(text).ok});
+  }
+  bool question(std::string_view text) override {
+    const auto l = labels_for(text);
+    const bool yes = ask(text, {l.yes, l.no}) == 0;
+    log_.add({{"event", "question"}, {"text", text}, {"answer", yes ? "yes" : "no"}});
+    return yes;
+  }
+  void open_url(std::string_view address) override {
+    log_.add({{"event", "url"}, {"address", address}});
+    if (SDL_OpenURL(std::string(address).c_str()) != 0)
+      std::cerr << "snake: cannot open " << address << " (" << SDL_GetError() << ")\n";
+  }
+
+ private:
+  // The index of the button chosen; the last button is the one for "back".
+  int ask(std::string_view text, const std::vector<const char*>& buttons);
+  int own_box(const std::string& text, const std::vector<const char*>& buttons);
+  SdlWindowPlatform& p_;
+  EventLog& log_;
+};
+
+class SdlWindowPlatform : public Platform {
+ public:
+  SdlWindowPlatform(const RunOptions& options, SDL_Window* window, SDL_Renderer* sdl,
+                    AssetCatalogue& assets, const FontChoice& font, const std::string& data_dir)
+      : window(window),
+        audio_(assets, log_),
+        files_(data_dir),
+        random_(options.seed, &log_),
+        dialogs_(*this, log_),
+        config_(assets.dir),
+        achievements_(files_, dialogs_, config_, log_),
+        renderer_(sdl, assets, font),
+        day_(options.day) {
+    if (!log_.open(options.events))
+      throw StartupError("snake: cannot write the event log " + options.events);
+  }
+
+  const Input& input() const override { return input_; }
+  Renderer& renderer() override { return renderer_; }
+  Audio& audio() override { return audio_; }
+  Files& files() override { return files_; }
+  Random& random() override { return random_; }
+  Dialogs& dialogs() override { return dialogs_; }
+  Achievements& achievements() override { return achievements_; }
+  const Config& config() const override { return config_; }
+  int day_of_month() const override {
+    if (day_) return *day_;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_mday;
+  }
+  void end_application() override {
+    end_requested = true;
+    log_.add({{"event", "exit"}});
+  }
+  void restart_application() override {
+    restart_requested = true;
+    log_.add({{"event", "restart"}});
+  }
+
+  // Turns the window's events into input for the next frame.
+  void take_event(const SDL_Event& e) {
+    const auto l = Letterbox::of(window, renderer_.sdl());
+    ScriptEvent s;
+    switch (e.type) {
+      case SDL_QUIT: closed = true; return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) return;
+        s.kind = e.type == SDL_MOUSEBUTTONDOWN ? ScriptEvent::Kind::press : ScriptEvent::Kind::release;
+        s.x = l.logical_x(e.button.x);
+        s.y = l.logical_y(e.button.y);
+        break;
+      case SDL_MOUSEMOTION:
+        s.kind = ScriptEvent::Kind::move;
+        s.x = l.logical_x(e.motion.x);
+        s.y = l.logical_y(e.motion.y);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) return;
+        s.kind = e.type == SDL_KEYDOWN ? ScriptEvent::Kind::key_down : ScriptEvent::Kind::key_up;
+        s.code = key_code(e.key.keysym);
+        break;
+      default: return;
+    }
+    pending_.push_back(s);
+  }
+
+  // Runs one frame of the game with the input gathered since the last one.
+  void run_frame(App& app, long long frame) {
+    input_.begin_frame();
+    for (const auto& e : pending_) apply_event(e, input_);
+    pending_.clear();
+    log_.frame = frame;
+    renderer_.begin_frame();
+    app.frame();
+  }
+
+  void show() {
+    renderer_.show_frame(Letterbox::of(window, renderer_.sdl()).box);
+    SDL_RenderPresent(renderer_.sdl());
+  }
+
+  SdlRenderer& sdl_renderer() { return renderer_; }
+  Letterbox letterbox() const { return Letterbox::of(window, renderer_.sdl()); }
+
+  SDL_Window* window;
+  bool end_requested = false, restart_requested = false, closed = false;
+
+ private:
+  EventLog log_;
+  ScriptedInput input_;
+  std::vector<ScriptEvent> pending_;
+  SdlAudio audio_;
+  DataDirectory files_;
+  SeededRandom random_;
+  SdlDialogs dialogs_;
+  AssetConfig config_;
+  LocalAchievements achievements_;
+  SdlRenderer renderer_;
+  std::optional<int> day_;
+};
+
+int SdlDialogs::ask(std::string_view text, const std::vector<const char*>& buttons) {
+  const std::string body(text);
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i + 1 == static_cast<int>(buttons.size())) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, i, buttons[i]});
+  }
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, p_.window, "snake", body.c_str(),
+                               static_cast<int>(data.size()), data.data(), nullptr};
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return own_box(body, buttons);
+  // Closing the box without a button counts as the "back" button.
+  return chosen < 0 ? static_cast<int>(buttons.size()) - 1 : chosen;
+}
+
+// Our own box over the frame drawn so far: a panel with the text and a row of buttons;
+// a click on a button, Return (first button) or the back key (last button) closes it.
+int SdlDialogs::own_box(const std::string& text, const std::vector<const char*>& buttons) {
+  auto& r = p_.sdl_renderer();
+  SDL_Renderer* sdl = r.sdl();
+  const int count = static_cast<int>(buttons.size());
+  constexpr float panel_x = 30, panel_w = 300, button_h = 36, button_gap = 10;
+  auto button_rect = [&](int i, float panel_bottom) {
+    const float w = (panel_w - button_gap * (count + 1)) / count;
+    return SDL_FRect{panel_x + button_gap + i * (w + button_gap), panel_bottom - button_gap - button_h, w,
+                     button_h};
+  };
+  constexpr float panel_y = 220, panel_h = 200;
+  int chosen = -1;
+  while (chosen < 0) {
+    const auto l = p_.letterbox();
+    r.show_frame(l.box);
+    // Draw in screen coordinates scaled into the letterbox.
+    const SDL_Rect viewport{int(l.box.x), int(l.box.y), int(l.box.w), int(l.box.h)};
+    SDL_RenderSetViewport(sdl, &viewport);
+    SDL_RenderSetScale(sdl, l.box.w / screen_width, l.box.h / screen_height);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 160);
+    const SDL_FRect dim{0, 0, screen_width, screen_height};
+    SDL_RenderFillRectF(sdl, &dim);
+    SDL_SetRenderDrawColor(sdl, 40, 40, 56, 255);
+    const SDL_FRect panel{panel_x, panel_y, panel_w, panel_h};
+    SDL_RenderFillRectF(sdl, &panel);
+    r.draw_box_text(screen_width / 2.0, panel_y + 16, text, white, 1, 0, int(panel_w) - 24);
+    for (int i = 0; i < count; ++i) {
+      const SDL_FRect b = button_rect(i, panel_y + panel_h);
+      SDL_SetRenderDrawColor(sdl, 90, 90, 120, 255);
+      SDL_RenderFillRectF(sdl, &b);
+      r.draw_box_text(b.x + b.w / 2, b.y + b.h / 2, buttons[i], white, 1, 1, 0);
+    }
+    SDL_RenderSetScale(sdl, 1, 1);
+    SDL_RenderSetViewport(sdl, nullptr);
+    SDL_RenderPresent(sdl);
+
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    if (e.type == SDL_QUIT) {
+      p_.closed = true;
+      chosen = count - 1;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) chosen = 0;
+      if (key_code(e.key.keysym) == key_back) chosen = count - 1;
+    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+      const SDL_FPoint at{float(l.logical_x(e.button.x)), float(l.logical_y(e.button.y))};
+      for (int i = 0; i < count; ++i) {
+        const SDL_FRect b = button_rect(i, panel_y + panel_h);
+        if (at.x >= b.x && at.x < b.x + b.w && at.y >= b.y && at.y < b.y + b.h) chosen = i;
+      }
+    }
+  }
+  r.continue_frame();
+  return chosen;
+}
+
+// The largest whole scale at which the window fits the display, at least 1.
+int default_scale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  constexpr int decorations = 40;  // title bar and frame
+  return std::max(1, std::min(usable.w / screen_width, (usable.h - decorations) / screen_height));
+}
+
+}  // namespace
+
+int run_window(const RunOptions& options, const AppFactory& make_app) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() +
+                       "); run with --headless where there is no display");
+  struct Quit {
+    ~Quit() {
+      TTF_Quit();
+      SDL_Quit();
+    }
+  } quit;
+  if (TTF_Init() != 0)
+    throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");
+  const std::string assets_dir = find_assets_dir(options.assets_dir);
+  AssetCatalogue assets(assets_dir);
+  const FontChoice font = find_font(AssetConfig(assets_dir), assets_dir);
+  const std::string data_dir = find_data_dir(options.data_dir);
+
+  const int scale = options.scale.value_or(default_scale());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("snake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        screen_width * scale, screen_height * scale, flags);
+  if (!window)
+    throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);
+  struct Window {
+    SDL_Window* w;
+    SDL_Renderer* r = nullptr;
+    ~Window() {
+      if (r) SDL_DestroyRenderer(r);
+      SDL_DestroyWindow(w);
+    }
+  } owned{window};
+  owned.r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                               SDL_RENDERER_TARGETTEXTURE);
+  if (!owned.r) owned.r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!owned.r)
+    throw StartupError(std::string("snake: cannot draw in the window (") + SDL_GetError() + ")");
+
+  std::ofstream dump;
+  if (!options.dump.empty()) dump.open(options.dump, std::ios::trunc);
+  auto p = std::make_unique<SdlWindowPlatform>(options, window, owned.r, assets, font, data_dir);
+  install_replay_file(p->files(), assets_dir);
+  auto app = make_app(*p);
+  app->start_up();
+
+  const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 before = SDL_GetPerformanceCounter();
+  double owed = 0;  // seconds of game time not yet run
+  long long frame = 0;
+  bool running = true;
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) p->take_event(e);
+    if (p->closed) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    owed += (now - before) / ticks_per_second;
+    before = now;
+    if (owed > most_catch_up_frames * frame_seconds) owed = frame_seconds;
+
+    bool ran = false;
+    while (running && owed >= frame_seconds) {
+      owed -= frame_seconds;
+      p->run_frame(*app, ++frame);
+      ran = true;
+      const bool last = p->end_requested || p->closed || (options.frames && frame >= *options.frames);
+      if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0))
+        dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
+      if (last) {
+        running = false;
+      } else if (p->restart_requested) {
+        p->restart_requested = false;
+        app.reset();
+        install_replay_file(p->files(), assets_dir);
+        app = make_app(*p);
+        app->start_up();
+      }
+    }
+    if (ran) {
+      p->show();
+    } else {
+      // Sleep until the next frame is due (vsync paces the presents where it is on).
+      const double wait = frame_seconds - owed;
+      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+    }
+  }
+  app.reset();
+  p.reset();
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// startup.h -- what a run needs before its first frame: where the assets are, the font,
+// the empty journal in the data directory, and the error that stops a start-up.
+// Free of SDL, so the command line can use it.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// A start-up that cannot go on (missing or broken asset, no font). The message is one line
+// that names what is missing and how to get it; the command line exits with code 1.
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The assets directory: `option` when given, else beside the binary (<exe dir>/assets), else
+// the installed copy (<prefix>/share/snake/assets). Throws StartupError when none has a
+// manifest.
+std::string find_assets_dir(const std::string& option);
+
+// The data directory: `option` when given, else the user's data directory for the game.
+std::string find_data_dir(const std::string& option);
+
+struct FontChoice {
+  std::string file;
+  int index = 0;  // the face inside a font collection
+};
+
+// The font `font`: the file named by the setting `font_file` (relative to the assets) when
+// there is one, else a CJK font found through fontconfig (Noto Sans CJK, matched for Korean)
+// that has Hangul, kana and kanji. Throws StartupError when there is none.
+FontChoice find_font(const Config& config, const std::string& assets_dir);
+
+// Copies the assets' empty journal into the data directory when it has no replay.txt yet.
+void install_replay_file(Files& files, const std::string& assets_dir);
+
+}  // namespace platform
