@@ -1,0 +1,151 @@
+// cli_test.cpp -- the real binary run headless: exit codes, the launch counter, dumps,
+// screenshots and broken assets.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+
+namespace fs = std::filesystem;
+using testing_support::fresh_dir;
+using testing_support::read_file;
+using testing_support::write_file;
+
+namespace {
+
+struct Exit {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs `snake <args>` (headless unless the arguments say otherwise) in a scratch directory.
+Exit snake(const std::string& args) {
+  const auto dir = fresh_dir("cli");
+  const std::string command = std::string(SNAKE_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
+  const int status = std::system(command.c_str());
+  Exit e;
+  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  e.out = read_file(dir, "out");
+  e.err = read_file(dir, "err");
+  return e;
+}
+
+std::string headless(const std::string& data_dir) {
+  return std::string("--headless --assets ") + SNAKE_ASSETS + " --data-dir " + data_dir + " --seed 1 --day 1";
+}
+
+// A copy of the generated assets that a test may break.
+std::string asset_copy() {
+  const auto dir = fresh_dir("assets");
+  fs::copy(SNAKE_ASSETS, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return dir;
+}
+
+}  // namespace
+
+TEST(CliHeadless, TwoStartsInOneDataDirectoryCountTwoLaunches) {
+  const auto data = fresh_dir("data");
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(snake(headless(data) + " --frames 3 --nodraw").code, 0);
+  const std::string ini = read_file(data, "setting.ini");
+  EXPECT_NE(ini.find("build = 2"), std::string::npos) << ini;
+}
+
+TEST(CliHeadless, DumpsTheChosenFramesAsJsonWithTheFrameFirst) {
+  const auto dir = fresh_dir("dump");
+  const auto dump = dir + "/dump.txt";
+  ASSERT_EQ(snake(headless(dir + "/data") + " --nodraw --frames 5 --dump " + dump + " --dump-at 4,2,9").code, 0);
+  std::istringstream lines(read_file(dir, "dump.txt"));
+  std::vector<long long> frames;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("{\"frame\":", 0), 0u) << line.substr(0, 40);
+    const auto j = nlohmann::json::parse(line);
+    EXPECT_TRUE(j.contains("menu"));
+    frames.push_back(j["frame"]);
+  }
+  EXPECT_EQ(frames, (std::vector<long long>{2, 4}));
+}
+
+TEST(CliHeadless, WritesAScreenshotOfTheWholeScreen) {
+  const auto dir = fresh_dir("shot");
+  ASSERT_EQ(snake(headless(dir + "/data") + " --frames 3 --screenshot " + dir + "/a.png").code, 0);
+  std::ifstream png(dir + "/a.png", std::ios::binary);
+  unsigned char head[24] = {};
+  ASSERT_TRUE(png.read(reinterpret_cast<char*>(head), 24));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  EXPECT_EQ(be32(16), 360);
+  EXPECT_EQ(be32(20), 640);
+}
+
+TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
+  const auto dir = fresh_dir("args");
+  write_file(dir, "bad.txt", "1 press 10 20\n# fine\n3 press 10\n");
+  write_file(dir, "late.txt", "5 press 10 20\n2 release 10 20\n");
+  const std::string base = headless(dir + "/data") + " --frames 2 ";
+  struct Case {
+    std::string args, message;
+  };
+  const Case cases[] = {
+      {"--no-such-option", "no-such-option"},
+      {"--frames many", "frames"},
+      {"--frames 0", "frames"},
+      {"--day 32", "day"},
+      {"--dump-at 3,x --dump " + dir + "/d.txt", "dump-at"},
+      {"--input " + dir + "/bad.txt", "bad.txt:3"},
+      {"--input " + dir + "/late.txt", "late.txt:2"},
+      {"--input " + dir + "/missing.txt", "missing.txt"},
+      {"--nodraw --screenshot " + dir + "/a.png", "screenshot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto e = snake(base + c.args);
+    EXPECT_EQ(e.code, 2);
+    EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
+  }
+}
+
+TEST(CliHeadless, MissingOrBrokenAssetsExitWithOneNamingTheFile) {
+  const auto data = fresh_dir("data");
+  const auto nowhere = fresh_dir("none") + "/assets";
+  auto run_with = [&](const std::string& assets) {
+    return snake("--headless --nodraw --frames 1 --data-dir " + data + " --assets " + assets);
+  };
+  auto e = run_with(nowhere);
+  EXPECT_EQ(e.code, 1);
+  EXPECT_NE(e.err.find("manifest.json"), std::string::npos) << e.err;
+
+  struct Case {
+    const char* file;
+    const char* damage;  // empty: the file is removed
+  };
+  const Case cases[] = {{"skin_sheet.png", ""}, {"hurdle_sheet.png", "not a png"},
+                        {"cancel_bgm.wav", ""}, {"vessa2.wav", "RIFF"},
+                        {"manifest.json", "{\"sprites\": "}, {"replay.txt", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto assets = asset_copy();
+    if (*c.damage)
+      write_file(assets, c.file, c.damage);
+    else
+      fs::remove(fs::path(assets) / c.file);
+    e = run_with(assets);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.err.find(c.file), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find("rebuild"), std::string::npos) << e.err;
+  }
+}
+
+TEST(CliHeadless, HelpAndVersionExitWithZero) {
+  auto e = snake("--help");
+  EXPECT_EQ(e.code, 0);
+  EXPECT_NE(e.out.find("--screenshot-at"), std::string::npos);
+  e = snake("--version");
+  EXPECT_EQ(e.code, 0);
+  EXPECT_EQ(e.out.rfind("snake ", 0), 0u);
+}

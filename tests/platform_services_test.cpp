@@ -1,0 +1,163 @@
+// platform_services_test.cpp -- random numbers, the data directory's safe writes and the
+// headless sound clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "game_fixture.h"
+#include "platform/headless_platform.h"
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+using testing_support::fresh_dir;
+using testing_support::read_file;
+
+namespace {
+
+std::vector<double> draws(platform::SeededRandom& r, int n) {
+  std::vector<double> out;
+  for (int i = 0; i < n; ++i) out.push_back(i % 2 ? r.whole(9) : r.real(5));
+  return out;
+}
+
+// A PCM WAV of `samples` 16-bit mono samples at `rate`.
+std::string wav(std::uint32_t rate, std::uint32_t samples) {
+  auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<char*>(&v), 2); };
+  const std::uint32_t bytes = samples * 2;
+  return "RIFF" + u32(36 + bytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(bytes) + std::string(bytes, '\0');
+}
+
+}  // namespace
+
+TEST(PlatformRandom, SameSeedGivesTheSameDrawsAndReseeds) {
+  platform::SeededRandom a(42), b(42), other(43);
+  EXPECT_EQ(draws(a, 50), draws(b, 50));
+  a.reseed();
+  b.reseed();
+  EXPECT_EQ(draws(a, 50), draws(b, 50));
+  EXPECT_NE(draws(a, 50), draws(other, 50));
+}
+
+TEST(PlatformRandom, EachReseedGivesANewReproducibleSequence) {
+  platform::SeededRandom a(7);
+  const auto first = draws(a, 20);
+  a.reseed();
+  const auto after_one = draws(a, 20);
+  a.reseed();
+  const auto after_two = draws(a, 20);
+  EXPECT_NE(first, after_one);
+  EXPECT_NE(after_one, after_two);
+}
+
+TEST(PlatformRandom, WholeCoversBothEndsAndRealStaysBelowItsBound) {
+  platform::SeededRandom r(1);
+  std::set<double> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const double w = r.whole(4);
+    ASSERT_EQ(w, std::floor(w));
+    ASSERT_GE(w, 0);
+    ASSERT_LE(w, 4);
+    seen.insert(w);
+    const double x = r.real(3);
+    ASSERT_GE(x, 0);
+    ASSERT_LT(x, 3);
+  }
+  EXPECT_EQ(seen, (std::set<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(r.whole(0), 0);
+  EXPECT_EQ(r.real(0), 0);
+}
+
+TEST(PlatformDataDirectory, WritesWholeFilesAndLeavesNoTemporaryFile) {
+  const auto dir = fresh_dir("atomic");
+  platform::DataDirectory files(dir);
+  ASSERT_TRUE(files.write("setting.ini", "first version, rather long\n"));
+  ASSERT_TRUE(files.write("setting.ini", "second\n"));
+  EXPECT_EQ(read_file(dir, "setting.ini"), "second\n");
+  EXPECT_EQ(files.read("setting.ini"), "second\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"setting.ini"});
+}
+
+TEST(PlatformDataDirectory, AnUnwritableDirectoryFailsWithoutCrashing) {
+  // A directory below a plain file can be made by no one, not even root.
+  const auto dir = fresh_dir("blocked");
+  testing_support::write_file(dir, "plain", "x");
+  platform::DataDirectory files((fs::path(dir) / "plain" / "data").string());
+  EXPECT_FALSE(files.write("setting.ini", "a"));
+  EXPECT_FALSE(files.write("setting.ini", "b"));
+  EXPECT_FALSE(files.exists("setting.ini"));
+  EXPECT_EQ(files.read("setting.ini"), std::nullopt);
+}
+
+TEST(PlatformSoundClock, ASoundPlaysForItsLengthRoundedUpToFrames) {
+  struct Case {
+    std::uint32_t rate, samples;
+    long long frames;
+  };
+  // 44100 / 60 = 735 samples a frame.
+  const Case cases[] = {{44100, 735, 1}, {44100, 736, 2}, {44100, 44100, 60}, {22050, 1, 1}, {22050, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.samples) + " samples");
+    const auto assets = fresh_dir("wav");
+    testing_support::write_file(assets, "ok_bgm.wav", wav(c.rate, c.samples));
+    platform::EventLog log;
+    platform::VirtualAudio audio(assets, log);
+    ASSERT_EQ(audio.length(platform::Sound::ok_bgm), c.frames);
+    audio.play(platform::Sound::ok_bgm, false);
+    long long playing = 0;
+    while (audio.is_playing(platform::Sound::ok_bgm) && playing < 1000) {
+      ++playing;
+      audio.advance_frame();
+    }
+    EXPECT_EQ(playing, c.frames);
+  }
+}
+
+TEST(PlatformSoundClock, LoopsUntilStoppedAndIdleFramesCount) {
+  const auto assets = fresh_dir("wav");
+  testing_support::write_file(assets, "bgm.wav", wav(60, 2));  // two frames long
+  testing_support::write_file(assets, "ok_bgm.wav", wav(60, 2));
+  platform::EventLog log;
+  platform::VirtualAudio audio(assets, log);
+  audio.play(platform::Sound::bgm, true);
+  audio.play(platform::Sound::ok_bgm, false);
+  for (int i = 0; i < 100; ++i) audio.advance_frame();
+  EXPECT_TRUE(audio.is_playing(platform::Sound::bgm));
+  audio.stop(platform::Sound::bgm);
+  EXPECT_FALSE(audio.is_playing(platform::Sound::bgm));
+  audio.play(platform::Sound::ok_bgm, false);
+  audio.idle_one_frame();
+  EXPECT_TRUE(audio.is_playing(platform::Sound::ok_bgm));
+  audio.idle_one_frame();
+  EXPECT_FALSE(audio.is_playing(platform::Sound::ok_bgm));
+}
+
+TEST(PlatformSoundClock, RejectsFilesThatAreNotPcmWav) {
+  const auto dir = fresh_dir("badwav");
+  const std::string good = wav(8000, 800);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"missing.wav", ""},
+      {"empty.wav", "-"},
+      {"not_riff.wav", "RIFX" + good.substr(4)},
+      {"truncated.wav", good.substr(0, good.size() - 10)},
+      {"no_data.wav", good.substr(0, 36)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bytes.empty()) testing_support::write_file(dir, c.name, c.bytes);
+    EXPECT_EQ(platform::wav_frames((fs::path(dir) / c.name).string()), std::nullopt);
+  }
+  testing_support::write_file(dir, "good.wav", good);
+  EXPECT_EQ(platform::wav_frames((fs::path(dir) / "good.wav").string()), 6);
+}
