@@ -128,13 +128,16 @@ TimedemoResult run_timedemo(platform::HeadlessPlatform& p, const std::string& re
   run_frame();  // the viewer opens; the round resets in the next frame
 
   const auto start = std::chrono::steady_clock::now();
-  do {
+  // The round's last frame is the one whose step finds the snake at rest after the end.
+  bool at_rest = false;
+  while (!at_rest && result.frames < frame_limit) {
+    at_rest = round_finished(*g);
     run_frame();
     ++result.frames;
-  } while (!round_finished(*g) && result.frames < frame_limit);
+  }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!round_finished(*g)) result.error = "the round did not end within " + std::to_string(frame_limit) + " frames";
+  if (!at_rest) result.error = "the round did not end within " + std::to_string(frame_limit) + " frames";
   result.final_length = g->tail_long;
   result.score = g->n_score;
   result.cleared = g->game_clear == 1;
