@@ -1,17 +1,44 @@
-// frame_loop_bench.cpp -- the empty frame loop: prologue and footer on the headless platform.
+// frame_loop_bench.cpp -- the empty frame loop (prologue and footer) as the headless runner
+// drives it: scripted input, the frame, the sound clock; without and with drawing.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "core/controller.h"
-#include "platform/headless_platform.h"
+#include "platform/runner.h"
 
-static void BM_EmptyFrameLoop(benchmark::State& state) {
+namespace {
+
+void empty_frame_loop(benchmark::State& state, bool draw) {
   const auto dir = std::filesystem::temp_directory_path() / "snake-bench-frame";
-  platform::HeadlessPlatform p({dir.string(), SNAKE_ASSETS, 1, 1, false, ""});
+  platform::RunOptions o;
+  o.data_dir = dir.string();
+  o.assets_dir = SNAKE_ASSETS;
+  o.seed = 1;
+  o.day = 1;
+  o.draw = draw;
+  platform::HeadlessSession session(o);
+  auto& p = session.platform();
   core::Controller g(p);
   g.start_up();
   g.menu[0] = 0;  // no screen: the prologue and the footer alone
-  for (auto _ : state) g.frame();
+  g.language_tmp = 1;  // so that the footer has its text
+  long long frame = 0;
+  for (auto _ : state) {
+    p.scripted_input().begin_frame();
+    p.events().frame = ++frame;
+    session.begin_frame();
+    g.frame();
+    session.end_frame();
+    p.virtual_audio().advance_frame();
+  }
+  state.SetItemsProcessed(state.iterations());  // items = frames
 }
+
+}  // namespace
+
+static void BM_EmptyFrameLoop(benchmark::State& state) { empty_frame_loop(state, false); }
 BENCHMARK(BM_EmptyFrameLoop);
+
+static void BM_EmptyFrameLoopDrawn(benchmark::State& state) { empty_frame_loop(state, true); }
+BENCHMARK(BM_EmptyFrameLoopDrawn)->Unit(benchmark::kMicrosecond);

@@ -85,4 +85,6 @@ AssetCatalogue::AssetCatalogue(const std::string& assets_dir) : dir(assets_dir) 
   if (!fs::is_regular_file(journal)) fail("missing asset file", journal);
 }
 
+void check_assets(const std::string& assets_dir) { AssetCatalogue check(assets_dir); }
+
 }  // namespace platform

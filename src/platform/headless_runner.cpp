@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -82,6 +83,16 @@ std::string dump_line(long long frame, const std::string& state) {
   const std::string head = "{\"frame\":" + std::to_string(frame);
   if (state.size() <= 2) return head + "}";
   return head + "," + state.substr(1);
+}
+
+Colour HeadlessSession::pixel(int x, int y) const {
+  if (!canvas_ || x < 0 || y < 0 || x >= screen_width || y >= screen_height) return black;
+  SDL_Surface* s = canvas_->screen;
+  Uint32 value;
+  std::memcpy(&value, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+  Colour c;
+  SDL_GetRGB(value, s->format, &c.r, &c.g, &c.b);
+  return c;
 }
 
 int run_headless(const RunOptions& options, const AppFactory& make_app) {

@@ -55,6 +55,8 @@ class HeadlessSession {
   void end_frame();
   // The frame as shown; false (with a message on stderr) when it cannot be written.
   bool save_screenshot(const std::string& path);
+  // One pixel of the frame as shown (black without drawing).
+  Colour pixel(int x, int y) const;
 
  private:
   struct Canvas;

@@ -64,15 +64,24 @@ void SdlRenderer::begin_frame() {
 // angle; the output shows the view upright, so the room appears turned the other way.
 void SdlRenderer::show_frame(const SDL_FRect& out) {
   SDL_SetRenderTarget(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
+  // An unturned view covers its rectangle; only margins and turned corners need the black.
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
+  if (view_angle_ != 0 || out.x > 0 || out.y > 0 || out.w < out_w || out.h < out_h) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+  }
   const SDL_Rect clip{static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)),
                       static_cast<int>(std::lround(out.w)), static_cast<int>(std::lround(out.h))};
   SDL_RenderSetClipRect(sdl_, &clip);
   SDL_SetTextureBlendMode(room_, SDL_BLENDMODE_NONE);
+  // A view of whole pixels inside the room is one plain copy; any other view is drawn by
+  // mapping the room's corners onto the output.
   const bool whole_pixels = view_x_ == std::floor(view_x_) && view_y_ == std::floor(view_y_) &&
                             view_w_ == std::floor(view_w_) && view_h_ == std::floor(view_h_);
-  if (view_angle_ == 0 && whole_pixels) {
+  const bool inside = view_x_ >= 0 && view_y_ >= 0 && view_x_ + view_w_ <= screen_width &&
+                      view_y_ + view_h_ <= screen_height;
+  if (view_angle_ == 0 && whole_pixels && inside) {
     const SDL_Rect src{static_cast<int>(view_x_), static_cast<int>(view_y_),
                        static_cast<int>(view_w_), static_cast<int>(view_h_)};
     SDL_RenderCopyF(sdl_, room_, &src, &out);

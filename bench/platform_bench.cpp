@@ -1,0 +1,63 @@
+// platform_bench.cpp -- start-up costs: the assets, the font, and the whole binary from its
+// start to the end of its first frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/headless_platform.h"
+#include "platform/runner.h"
+#include "platform/services.h"
+#include "platform/startup.h"
+
+namespace {
+
+std::string scratch(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// Everything a headless run does before its first frame, in process.
+void session_start(benchmark::State& state, bool draw) {
+  platform::RunOptions o;
+  o.data_dir = scratch("snake-bench-session");
+  o.assets_dir = SNAKE_ASSETS;
+  o.draw = draw;
+  for (auto _ : state) {
+    platform::HeadlessSession session(o);
+    benchmark::DoNotOptimize(&session);
+  }
+}
+
+void binary_to_first_frame(benchmark::State& state, const std::string& extra) {
+  const std::string command = std::string(SNAKE_BINARY) + " --headless --frames 1 --assets " +
+                              SNAKE_ASSETS + " --data-dir " + scratch("snake-bench-binary") + " " +
+                              extra + " >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the binary failed");
+}
+
+}  // namespace
+
+static void BM_HeadlessSessionStart(benchmark::State& state) { session_start(state, false); }
+BENCHMARK(BM_HeadlessSessionStart)->Unit(benchmark::kMillisecond);
+
+static void BM_HeadlessSessionStartDrawing(benchmark::State& state) { session_start(state, true); }
+BENCHMARK(BM_HeadlessSessionStartDrawing)->Unit(benchmark::kMillisecond);
+
+static void BM_AssetLoading(benchmark::State& state) {
+  for (auto _ : state) platform::check_assets(SNAKE_ASSETS);
+}
+BENCHMARK(BM_AssetLoading)->Unit(benchmark::kMillisecond);
+
+static void BM_FontLookup(benchmark::State& state) {
+  const platform::AssetConfig config(SNAKE_ASSETS);
+  for (auto _ : state) benchmark::DoNotOptimize(platform::find_font(config, SNAKE_ASSETS));
+}
+BENCHMARK(BM_FontLookup)->Unit(benchmark::kMillisecond);
+
+static void BM_BinaryToFirstFrame(benchmark::State& state) { binary_to_first_frame(state, "--nodraw"); }
+BENCHMARK(BM_BinaryToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+static void BM_BinaryToFirstFrameDrawn(benchmark::State& state) { binary_to_first_frame(state, ""); }
+BENCHMARK(BM_BinaryToFirstFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(20);

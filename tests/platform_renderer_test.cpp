@@ -1,0 +1,300 @@
+// platform_renderer_test.cpp -- the software renderer on a small asset set of our own:
+// origins, frames, scales, turns, blends, parts, corner colours, text and the camera view.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "platform/runner.h"
+
+namespace fs = std::filesystem;
+using platform::Colour;
+using platform::Sprite;
+
+namespace {
+
+// Test sheets: frames of 16 x 16 where pixel (x, y) of frame f is (16x, 16y, 40f), so a
+// probe tells which texel of which frame landed there. `pixel` has four 1 x 1 frames:
+// white, red, green, blue. `count_down` has its origin at its centre, `play_game` at its
+// top-right corner.
+constexpr int cell = 16;
+
+std::string be32(std::uint32_t v) {
+  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+// An RGBA PNG with uncompressed deflate blocks.
+std::string png(int w, int h, const std::function<Colour(int, int)>& at) {
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    raw += '\0';
+    for (int x = 0; x < w; ++x) {
+      const Colour c = at(x, y);
+      raw += {char(c.r), char(c.g), char(c.b), char(255)};
+    }
+  }
+  std::string z = "\x78\x01";
+  for (std::size_t at_byte = 0; at_byte < raw.size() || at_byte == 0;) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at_byte);
+    const bool last = at_byte + n == raw.size();
+    z += char(last ? 1 : 0);
+    z += {char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char((~n >> 8) & 0xFF)};
+    z += raw.substr(at_byte, n);
+    at_byte += n;
+    if (last) break;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char ch : raw) {
+    a = (a + ch) % 65521;
+    b = (b + a) % 65521;
+  }
+  z += be32(b << 16 | a);
+  auto chunk = [](const std::string& type, const std::string& data) {
+    return be32(std::uint32_t(data.size())) + type + data + be32(crc32(type + data));
+  };
+  const std::string header = be32(w) + be32(h) + std::string{8, 6, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+std::string silent_wav() {
+  auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<char*>(&v), 2); };
+  return "RIFF" + u32(36 + 2) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
+         u16(2) + u16(16) + "data" + u32(2) + std::string(2, '\0');
+}
+
+std::string test_assets() {
+  static const std::string dir = [] {
+    const auto d = testing_support::fresh_dir("render-assets");
+    nlohmann::json manifest = {{"sprites", nlohmann::json::object()}, {"sounds", nlohmann::json::object()}};
+    for (int i = 0; i < platform::sprite_count; ++i) {
+      const auto s = static_cast<Sprite>(i);
+      const std::string name(platform::sprite_name(s));
+      const bool pixel = s == Sprite::pixel;
+      const int w = pixel ? 1 : cell, frames = pixel ? 4 : 3;
+      const int ox = s == Sprite::count_down ? 8 : s == Sprite::play_game ? cell : 0;
+      const int oy = s == Sprite::count_down ? 8 : 0;
+      const Colour pixels[4] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+      testing_support::write_file(d, name + ".png", png(w * 2, w * 2, [&](int x, int y) {
+                                    const int f = (y / w) * 2 + x / w;
+                                    return pixel ? pixels[f]
+                                                 : Colour{std::uint8_t(16 * (x % w)),
+                                                          std::uint8_t(16 * (y % w)), std::uint8_t(40 * f)};
+                                  }));
+      manifest["sprites"][name] = {{"file", name + ".png"}, {"frame_width", w}, {"frame_height", w},
+                                   {"frames", frames},      {"columns", 2},     {"origin_x", ox},
+                                   {"origin_y", oy}};
+    }
+    for (int i = 0; i < platform::sound_count; ++i) {
+      const std::string name(platform::sound_name(static_cast<platform::Sound>(i)));
+      testing_support::write_file(d, name + ".wav", silent_wav());
+      manifest["sounds"][name] = {{"file", name + ".wav"}};
+    }
+    testing_support::write_file(d, "manifest.json", manifest.dump());
+    testing_support::write_file(d, "replay.txt", "0\n0 0 0 0 0 0 0 0\n");
+    return d;
+  }();
+  return dir;
+}
+
+// One frame drawn by `draw`, then probed.
+class Drawn {
+ public:
+  explicit Drawn(const std::function<void(platform::Renderer&)>& draw) {
+    platform::RunOptions o;
+    o.assets_dir = test_assets();
+    o.data_dir = testing_support::fresh_dir("render-data");
+    session_ = std::make_unique<platform::HeadlessSession>(o);
+    session_->begin_frame();
+    draw(session_->platform().renderer());
+    session_->end_frame();
+  }
+  Colour at(int x, int y) const { return session_->pixel(x, y); }
+  // Which texel (column, row) and frame of a test sheet shows at (x, y).
+  std::array<int, 3> texel(int x, int y) const {
+    const Colour c = at(x, y);
+    return {c.r / 16, c.g / 16, c.b / 40};
+  }
+
+ private:
+  std::unique_ptr<platform::HeadlessSession> session_;
+};
+
+constexpr Colour black = platform::black;
+
+}  // namespace
+
+TEST(PlatformRenderer, PlacesAFrameByItsOriginAndWrapsFrameNumbers) {
+  const Drawn d([](platform::Renderer& r) {
+    r.draw_sprite(Sprite::spell, 1, 10, 10);        // origin top-left
+    r.draw_sprite(Sprite::count_down, 0, 60, 60);   // origin at the centre
+    r.draw_sprite(Sprite::play_game, 0, 360, 100);  // origin at the top-right corner
+    r.draw_sprite(Sprite::spell, 4, 100, 10);       // 4 wraps to 1 of 3 frames
+    r.draw_sprite(Sprite::spell, -1, 130, 10);      // -1 wraps to 2
+  });
+  EXPECT_EQ(d.texel(10, 10), (std::array{0, 0, 1}));
+  EXPECT_EQ(d.texel(25, 25), (std::array{15, 15, 1}));
+  EXPECT_EQ(d.at(26, 26), black);
+  EXPECT_EQ(d.texel(52, 52), (std::array{0, 0, 0}));
+  EXPECT_EQ(d.texel(60, 60), (std::array{8, 8, 0}));
+  EXPECT_EQ(d.texel(359, 100), (std::array{15, 0, 0}));
+  EXPECT_EQ(d.texel(344, 100), (std::array{0, 0, 0}));
+  EXPECT_EQ(d.texel(100, 10), (std::array{0, 0, 1}));
+  EXPECT_EQ(d.texel(130, 10), (std::array{0, 0, 2}));
+}
+
+TEST(PlatformRenderer, ScalesMirrorsAndTurnsAboutTheOrigin) {
+  const Drawn d([](platform::Renderer& r) {
+    EXPECT_EQ(r.sprite_width(Sprite::spell), cell);
+    EXPECT_EQ(r.sprite_height(Sprite::spell), cell);
+    EXPECT_EQ(r.sprite_frames(Sprite::spell), 3);
+    r.draw_sprite(Sprite::spell, 0, 10, 10, 2, 3);
+    r.draw_sprite(Sprite::spell, 0, 100, 10, -1, 1);         // mirrored: extends to the left
+    r.draw_sprite(Sprite::count_down, 0, 200, 200, 1, 1, 90);  // a quarter turn anticlockwise
+  });
+  EXPECT_EQ(d.texel(10, 10), (std::array{0, 0, 0}));
+  EXPECT_EQ(d.texel(13, 16), (std::array{1, 2, 0}));
+  EXPECT_EQ(d.texel(41, 57), (std::array{15, 15, 0}));
+  EXPECT_EQ(d.at(42, 10), black);
+  EXPECT_EQ(d.texel(99, 10), (std::array{0, 0, 0}));
+  EXPECT_EQ(d.texel(84, 10), (std::array{15, 0, 0}));
+  EXPECT_EQ(d.at(101, 10), black);
+  // Turned anticlockwise, the frame's right-hand side points up the screen.
+  const auto up = d.texel(200, 194);
+  EXPECT_NEAR(up[0], 14, 1);
+  EXPECT_NEAR(up[1], 8, 1);
+  const auto left = d.texel(194, 200);
+  EXPECT_NEAR(left[0], 8, 1);
+  EXPECT_NEAR(left[1], 2, 1);
+}
+
+TEST(PlatformRenderer, BlendsAndFadesAndFillsRectangles) {
+  const Drawn d([](platform::Renderer& r) {
+    r.stretch_pixel(Sprite::pixel, 0, 0, 0, 20, 20, black);           // a silhouette
+    r.stretch_pixel(Sprite::pixel, 1, 20, 0, 20, 20);                 // red
+    r.stretch_pixel(Sprite::pixel, 0, 40, 0, 20, 20, {0, 255, 255});  // white tinted cyan
+    r.stretch_pixel(Sprite::pixel, 0, 60, 0, 20, 20, platform::white, 0.5);
+    r.stretch_pixel(Sprite::pixel, 5, 80, 0, 20, 20);                 // 5 wraps to 1: red
+    r.fill_rect(10, 30, 20, 40, {1, 2, 3});
+  });
+  EXPECT_EQ(d.at(5, 5), black);
+  EXPECT_EQ(d.at(25, 5), (Colour{255, 0, 0}));
+  EXPECT_EQ(d.at(45, 5), (Colour{0, 255, 255}));
+  EXPECT_NEAR(d.at(65, 5).r, 128, 2);
+  EXPECT_EQ(d.at(85, 5), (Colour{255, 0, 0}));
+  EXPECT_EQ(d.at(100, 5), black);
+  EXPECT_EQ(d.at(10, 30), (Colour{1, 2, 3}));
+  EXPECT_EQ(d.at(19, 39), (Colour{1, 2, 3}));
+  EXPECT_EQ(d.at(20, 40), black);
+}
+
+TEST(PlatformRenderer, DrawsOnlyThePartOfAFrameThatIsInside) {
+  const Drawn d([](platform::Renderer& r) {
+    r.draw_sprite_part(Sprite::count_down, 2, 4, 4, 8, 8, 50, 50);  // the origin plays no part
+    r.draw_sprite_part(Sprite::spell, 0, -4, 10, 40, 20, 100, 100);  // clipped to the frame
+  });
+  EXPECT_EQ(d.texel(50, 50), (std::array{4, 4, 2}));
+  EXPECT_EQ(d.texel(57, 57), (std::array{11, 11, 2}));
+  EXPECT_EQ(d.at(58, 58), black);
+  EXPECT_EQ(d.at(103, 100), black);
+  EXPECT_EQ(d.texel(104, 100), (std::array{0, 10, 0}));
+  EXPECT_EQ(d.texel(119, 105), (std::array{15, 15, 0}));
+  EXPECT_EQ(d.at(120, 100), black);
+  EXPECT_EQ(d.at(104, 106), black);
+}
+
+TEST(PlatformRenderer, GeneralDrawingBlendsFourCornerColoursAndTurnsAboutTheCorner) {
+  const Drawn d([](platform::Renderer& r) {
+    r.draw_sprite_general(Sprite::pixel, 0, 0, 0, 1, 1, 100, 100, 40, 40, 0, {255, 0, 0},
+                          {0, 255, 0}, {0, 0, 255}, platform::white, 1);
+    r.draw_sprite_general(Sprite::pixel, 1, 0, 0, 1, 1, 200, 300, 40, 10, 90, platform::white,
+                          platform::white, platform::white, platform::white, 1);
+  });
+  const Colour top_left = d.at(101, 101), top_right = d.at(138, 101), bottom_right = d.at(138, 138),
+               bottom_left = d.at(101, 138);
+  EXPECT_GT(top_left.r, 200);
+  EXPECT_GT(top_right.g, 200);
+  EXPECT_GT(bottom_right.b, 200);
+  EXPECT_GT(bottom_left.r + bottom_left.g + bottom_left.b, 600);
+  // Turned anticlockwise about its top-left corner: 40 long upwards, 10 wide to the right.
+  EXPECT_EQ(d.at(205, 280), (Colour{255, 0, 0}));
+  EXPECT_EQ(d.at(205, 302), black);
+  EXPECT_EQ(d.at(195, 280), black);
+}
+
+TEST(PlatformRenderer, TheCameraViewZoomsAndShiftsTheRoom) {
+  struct Case {
+    double x, y, w, h;
+    int room_x, room_y;  // a room pixel ...
+    int shown_x, shown_y;  // ... and where its middle shows
+  };
+  const Case cases[] = {
+      {0, 0, 360, 640, 50, 50, 50, 50},
+      {100, 40, 360, 640, 150, 60, 50, 20},
+      {0, 0, 180, 320, 30, 30, 61, 61},  // twice the size
+      {0.5, 0, 360, 640, 50, 50, 50, 50},  // a jitter of half a pixel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w));
+    const Drawn d([&](platform::Renderer& r) {
+      r.set_view(c.x, c.y, c.w, c.h, 0);
+      r.fill_rect(c.room_x, c.room_y, c.room_x + 1, c.room_y + 1, platform::white);
+    });
+    EXPECT_EQ(d.at(c.shown_x, c.shown_y), platform::white);
+    EXPECT_EQ(d.at(c.shown_x - 3, c.shown_y - 3), black);
+  }
+}
+
+TEST(PlatformRenderer, ATurnedViewTurnsTheRoomTheOtherWay) {
+  const Drawn d([](platform::Renderer& r) {
+    r.set_view(0, 0, 360, 640, 5);
+    r.fill_rect(0, 0, 360, 640, platform::white);
+  });
+  // The room, turned clockwise about the screen's centre, leaves a black corner at the
+  // top left's right and fills the top left's left.
+  EXPECT_EQ(d.at(180, 320), platform::white);
+  EXPECT_EQ(d.at(300, 2), black);
+  EXPECT_EQ(d.at(40, 2), platform::white);
+}
+
+TEST(PlatformRenderer, WritesKoreanAndJapaneseTextWhereItIsAligned) {
+  auto lit = [](const Drawn& d, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += d.at(x, y) != black;
+    return n;
+  };
+  const Drawn d([](platform::Renderer& r) {
+    r.set_colour(platform::white);
+    r.set_text_align(0, 0);
+    r.draw_text(10, 100, "빌드 1077 버전.안정적");
+    r.set_text_align(1, 1);
+    r.draw_text(180, 300, "ビルド");
+    r.set_colour({0, 255, 0});
+    r.set_text_align(0, 0);
+    r.draw_text(10, 500, "안녕");
+  });
+  EXPECT_GT(lit(d, 10, 100, 200, 120), 100);
+  EXPECT_EQ(lit(d, 0, 90, 9, 130), 0);
+  EXPECT_GT(lit(d, 160, 290, 200, 310), 50);
+  EXPECT_EQ(lit(d, 0, 280, 150, 320), 0);
+  EXPECT_EQ(lit(d, 210, 280, 360, 320), 0);
+  bool green_only = true;
+  for (int y = 500; y < 520; ++y)
+    for (int x = 10; x < 60; ++x) green_only = green_only && d.at(x, y).r == 0 && d.at(x, y).b == 0;
+  EXPECT_TRUE(green_only);
+  EXPECT_GT(lit(d, 10, 500, 60, 520), 30);
+}
