@@ -18,7 +18,7 @@ struct Look {
 const Look looks[character_count] = {
     {pal::skin, pal::brown, pal::dark_brown, pal::berry, pal::plum, pal::snow, pal::sand, pal::green},
     {pal::skin, pal::ice, pal::sky, pal::sky, pal::blue, pal::snow, pal::berry, pal::blue},
-    {pal::skin, pal::sand, pal::gold, pal::purple, pal::navy, pal::teal, pal::teal, pal::plum},
+    {pal::skin, pal::sand, pal::gold, pal::purple, pal::navy, pal::teal, pal::orange, pal::plum},
 };
 
 // Drawing in head units: (0, 0) is the head's centre, 1 is the head's radius.
@@ -80,19 +80,19 @@ void body(const Pen& p, int c, const Look& k) {
     p.ell(0, 2.55, 1.7, 1.75, k.coat);
     p.ell(0.5, 2.9, 1.2, 1.4, k.coat_shade);
     p.ell(-0.15, 2.5, 1.45, 1.55, k.coat);
-    p.stroke(0, 1.2, 0, 5, 0.05, k.coat_shade);
+    p.stroke(0, 1.2, 0, 4.1, 0.05, k.coat_shade);
     p.ell(0, 3.3, 1.8, 0.25, k.trim);
     for (int i = 0; i < 3; ++i) p.ell(0.22, 1.75 + i * 0.55, 0.09, 0.09, pal::sand);
     return;
   }
   const double s = c == 2 ? 1.25 : 1.35;
-  p.poly({{-s, 1.3}, {s, 1.3}, {s * 1.35, 5.5}, {-s * 1.35, 5.5}}, k.coat);
+  p.poly({{-s, 1.3}, {s, 1.3}, {s * 1.5, 8}, {-s * 1.5, 8}}, k.coat);
   p.ell(-s + 0.2, 1.55, 0.55, 0.45, k.coat);
   p.ell(s - 0.2, 1.55, 0.55, 0.45, k.coat);
-  p.poly({{s * 0.55, 1.3}, {s, 1.3}, {s * 1.35, 5.5}, {s * 0.75, 5.5}}, k.coat_shade);
+  p.poly({{s * 0.55, 1.3}, {s, 1.3}, {s * 1.5, 8}, {s * 0.8, 8}}, k.coat_shade);
   // Toggles or buttons down the front.
   for (int i = 0; i < 4; ++i) p.ell(0.12, 2.0 + i * 0.7, 0.11, 0.11, c == 0 ? pal::snow : pal::sand);
-  p.stroke(0.02, 1.4, 0.02, 5.5, 0.03, k.coat_shade);
+  p.stroke(0.02, 1.4, 0.02, 8, 0.03, k.coat_shade);
   if (c == 0) {  // fur hem at the cuffs and a gold scarf
     p.ell(0, 1.18, 0.95, 0.33, pal::gold);
     p.poly({{0.35, 1.2}, {0.75, 1.25}, {0.7, 2.45}, {0.35, 2.4}}, pal::gold);
@@ -117,7 +117,11 @@ void hair_back(const Pen& p, int c, const Look& k) {
 }
 
 void hood_back(const Pen& p, int c, const Look& k) {
-  if (c == 0) p.ell(0, -0.1, 1.42, 1.4, k.coat);
+  if (c == 0) {
+    p.ell(0, -0.05, 1.62, 1.58, k.coat);
+    p.ell(0.45, 0.1, 1.15, 1.35, k.coat_shade);
+    p.ell(-0.1, -0.12, 1.45, 1.45, k.coat);
+  }
   if (c == 1) {
     p.ell(0, 0.0, 1.55, 1.45, k.coat);
     p.ell(0, -1.45, 0.38, 0.36, k.trim);  // pom-pom
@@ -142,14 +146,14 @@ void hood_front(const Pen& p, int c, const Look& k) {
       p.ell(1.33 * std::cos(a) + 0.06, 0.1 + 1.22 * std::sin(a), 0.1, 0.1, pal::pale);
     }
   } else {  // Kettrin: the cat-eared knit hat
-    p.poly({{-1.05, -0.55}, {-0.85, -1.65}, {-0.35, -0.95}}, pal::orange);
-    p.poly({{1.05, -0.55}, {0.85, -1.65}, {0.35, -0.95}}, pal::orange);
-    p.poly({{-0.9, -0.75}, {-0.82, -1.35}, {-0.52, -0.95}}, pal::pink);
-    p.poly({{0.9, -0.75}, {0.82, -1.35}, {0.52, -0.95}}, pal::pink);
-    p.ell(0, -0.5, 1.18, 0.78, pal::orange);
-    for (int i = -4; i <= 4; ++i) p.stroke(i * 0.24, -1.15 + std::abs(i) * 0.04, i * 0.26, -0.35, 0.035, pal::berry);
-    p.box(-1.2, -0.45, 2.4, 0.34, pal::sand);
-    for (int i = -5; i <= 4; ++i) p.box(i * 0.23 + 0.05, -0.45, 0.07, 0.34, pal::gold);
+    p.poly({{-1.05, -0.75}, {-0.85, -1.85}, {-0.35, -1.15}}, pal::orange);
+    p.poly({{1.05, -0.75}, {0.85, -1.85}, {0.35, -1.15}}, pal::orange);
+    p.poly({{-0.9, -0.95}, {-0.82, -1.55}, {-0.52, -1.15}}, pal::pink);
+    p.poly({{0.9, -0.95}, {0.82, -1.55}, {0.52, -1.15}}, pal::pink);
+    p.ell(0, -0.7, 1.18, 0.78, pal::orange);
+    for (int i = -4; i <= 4; ++i) p.stroke(i * 0.24, -1.35 + std::abs(i) * 0.04, i * 0.26, -0.55, 0.035, pal::berry);
+    p.box(-1.2, -0.65, 2.4, 0.34, pal::sand);
+    for (int i = -5; i <= 4; ++i) p.box(i * 0.23 + 0.05, -0.65, 0.07, 0.34, pal::gold);
   }
 }
 
@@ -170,7 +174,8 @@ void face(const Pen& p, int c, int pose, const Look& k) {
     p.poly({{0.0, -0.92}, {0.55, -0.8}, {0.3, -0.5}}, k.hair);
     p.ell(-0.05, -0.82, 0.5, 0.16, k.hair);
   } else {
-    p.poly({{-0.95, -0.25}, {0.95, -0.25}, {0.92, 0.05}, {0.5, -0.02}, {0.2, 0.08}, {-0.2, -0.02}, {-0.6, 0.06}, {-0.93, -0.05}}, k.hair);
+    p.ell(0, -0.42, 0.98, 0.32, k.hair);
+    p.poly({{-0.95, -0.35}, {0.95, -0.35}, {0.92, -0.05}, {0.5, -0.12}, {0.2, -0.02}, {-0.2, -0.12}, {-0.6, -0.04}, {-0.93, -0.15}}, k.hair);
     p.poly({{-0.98, -0.2}, {-0.7, -0.1}, {-0.85, 0.75}, {-1.02, 0.6}}, k.hair);
     p.poly({{0.98, -0.2}, {0.7, -0.1}, {0.85, 0.75}, {1.02, 0.6}}, k.hair);
   }
@@ -284,6 +289,12 @@ void paint_character(Image& img, int c, int pose, double hx, double hy, double r
   layer.outline(pal::ink);
   face(p, c, pose, k);
   hood_front(p, c, k);
+  if (c == 0) {
+    for (int side = -1; side <= 1; side += 2) {
+      p.poly({{side * 0.78, 0.2}, {side * 1.02, 0.3}, {side * 1.12, 1.9}, {side * 0.95, 2.35}, {side * 0.72, 1.7}}, k.hair);
+      p.stroke(side * 0.9, 0.6, side * 0.95, 1.8, 0.04, k.hair_shade);
+    }
+  }
   if (d.mug) mug(p);
   if (left_front) arm(p, c, k, -1, d.left);
   if (right_front) arm(p, c, k, 1, d.right);

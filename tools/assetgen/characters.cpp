@@ -25,7 +25,7 @@ constexpr Anchor anchors[character_count] = {{13, 161}, {0, 0}, {-36, 61}};
 struct Stance {
   double hx, hy, r;
 };
-constexpr Stance portrait_stance[character_count] = {{58, 82, 15}, {54, 64, 17.5}, {60, 58, 15.5}};
+constexpr Stance portrait_stance[character_count] = {{57, 84, 16.5}, {54, 64, 17.5}, {60, 60, 16.5}};
 
 void snow_mound(Image& lo, double cx, double y, double rx) {
   lo.fill_ellipse(cx, y, rx + 1, 7, pal::ink);
