@@ -79,8 +79,8 @@ TEST(AssetsManifest, EverySpriteHasTheFrameLayoutTheScreensAddress) {
     const auto& s = j["sprites"][e.name];
     const int w = s["frame_width"], h = s["frame_height"], n = s["frames"], c = s["columns"];
     EXPECT_EQ(n, e.frames);
-    if (e.width) EXPECT_EQ(w, e.width);
-    if (e.height) EXPECT_EQ(h, e.height);
+    EXPECT_EQ(w, e.width ? e.width : w);
+    EXPECT_EQ(h, e.height ? e.height : h);
     EXPECT_GE(w, e.min_width);
     EXPECT_GE(h, e.min_height);
     // Origins: the centre for the countdown, the top-right corner for the corner icon.
