@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/settings.h"
 #include "game_fixture.h"
@@ -53,16 +52,15 @@ struct GameRun {
 
 // Runs the binary on `data_dir` with an input script and dumps the frames asked for.
 GameRun run_game(const std::string& data_dir, const std::string& script, const std::string& args,
-             const std::set<long long>& dump_at) {
+                 const std::set<long long>& dump_at) {
   const std::string out = testing_support::fresh_dir("screens-binary-out");
   testing_support::write_file(out, "input.txt", script);
   std::string frames;
   for (long long f : dump_at) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const std::string command = std::string("'") + SNAKE_BINARY + "' --headless --nodraw --seed 7" +
-                              " --assets '" + SNAKE_ASSETS + "' --data-dir '" + data_dir +
-                              "' --input '" + out + "/input.txt' --events '" + out +
-                              "/events.jsonl' --dump '" + out + "/dump.jsonl' --dump-at " +
-                              frames + " " + args;
+  const std::string command =
+      std::string("'") + SNAKE_BINARY + "' --headless --nodraw --seed 7" + " --assets '" +
+      SNAKE_ASSETS + "' --data-dir '" + data_dir + "' --input '" + out + "/input.txt' --events '" +
+      out + "/events.jsonl' --dump '" + out + "/dump.jsonl' --dump-at " + frames + " " + args;
   GameRun run;
   run.data_dir = data_dir;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -88,8 +86,8 @@ constexpr const char* drawn_on_the_5th = "[system]\nday = 5\ncharacter_num = 9\n
 // the high score screen in frame 100.
 TEST(ScreensBinary, HighScoreCounts305InEightFrames) {
   const GameRun run = run_game(data_with(returning_player, drawn_on_the_5th),
-                           "100 press 64 306\n101 release 64 306\n", "--day 5 --frames 110",
-                           {99, 100, 104, 106, 107});
+                               "100 press 64 306\n101 release 64 306\n", "--day 5 --frames 110",
+                               {99, 100, 104, 106, 107});
   EXPECT_EQ(run.at(99)["menu"][6], 0);
   EXPECT_EQ(run.at(100)["menu"][6], 1);
   const auto shown = [&](long long f) {
@@ -105,21 +103,22 @@ TEST(ScreensBinary, HighScoreCounts305InEightFrames) {
 // Options (button 6), system console (row 5), the reset switch (row 2), back: the answer
 // decides between the full data reset with a restart and nothing written at all.
 TEST(ScreensBinary, FullDataResetConfirmedOrDeclined) {
-  const std::string path = "100 press 64 426\n101 release 64 426\n"
-                           "200 press 64 366\n201 release 64 366\n"
-                           "300 press 300 110\n301 release 300 110\n"
-                           "310 key back\n";
+  const std::string path =
+      "100 press 64 426\n101 release 64 426\n"
+      "200 press 64 366\n201 release 64 366\n"
+      "300 press 300 110\n301 release 300 110\n"
+      "310 key back\n";
   {
     SCOPED_TRACE("confirmed");
     const std::string dir = data_with(returning_player, drawn_on_the_5th);
     const GameRun run = run_game(dir, path + "answer yes\n380 press 180 95\n381 release 180 95\n",
-                             "--day 5 --frames 385", {300, 310, 311, 383});
+                                 "--day 5 --frames 385", {300, 310, 311, 383});
     EXPECT_EQ(run.at(300)["option_database"][12], 1);
     EXPECT_EQ(run.frames_of("restart", ""), std::vector<long long>{310});
-    EXPECT_EQ(run.at(311)["menu"][0], 1);       // the language screen asks again
+    EXPECT_EQ(run.at(311)["menu"][0], 1);  // the language screen asks again
     EXPECT_EQ(run.at(311)["language_tmp"], 0);
-    EXPECT_EQ(run.at(383)["menu"][1], 1);       // the tutorial follows
-    EXPECT_EQ(run.at(383)["menu"][3], 0);       // no attract demo
+    EXPECT_EQ(run.at(383)["menu"][1], 1);  // the tutorial follows
+    EXPECT_EQ(run.at(383)["menu"][3], 0);  // no attract demo
     EXPECT_EQ(run.at(383)["h_score"], 0);
     EXPECT_EQ(run.ini("setting.ini", "game", "replay"), 0);
     EXPECT_EQ(run.ini("setting.ini", "game", "high_score"), 0);
@@ -144,12 +143,14 @@ TEST(ScreensBinary, LotteryTimelineAndItsBackKey) {
   {
     SCOPED_TRACE("tap at frame 50");
     const std::string dir = data_with("[system]\nlanguage = 1\ntutorial = 1\n");
-    const GameRun run = run_game(dir, "49 press 180 320\n50 release 180 320\n"
-                                  "520 press 180 320\n521 release 180 320\n",
-                             "--day 5 --frames 700", {1, 515, 516, 700});
+    const GameRun run = run_game(dir,
+                                 "49 press 180 320\n50 release 180 320\n"
+                                 "520 press 180 320\n521 release 180 320\n",
+                                 "--day 5 --frames 700", {1, 515, 516, 700});
     EXPECT_EQ(run.at(1)["menu"][15], 1);
     std::vector<long long> draws;
-    for (long long at = 50, draw = 0; draw < 14; ++draw) draws.push_back(at += draw == 0 ? 4 : 4 * draw + 3);
+    for (long long at = 50, draw = 0; draw < 14; ++draw)
+      draws.push_back(at += draw == 0 ? 4 : 4 * draw + 3);
     EXPECT_EQ(run.frames_of("sound", "select_bgm"), draws);
     EXPECT_EQ(run.frames_of("sound", "get_bgm"), std::vector<long long>{516});
     EXPECT_EQ(run.at(515)["suffle_timer"], 60);
@@ -166,7 +167,7 @@ TEST(ScreensBinary, LotteryTimelineAndItsBackKey) {
     const std::string dir = data_with("[system]\nlanguage = 1\ntutorial = 1\n",
                                       "[system]\nday = 4\ncharacter_num = 9\n");
     const GameRun run = run_game(dir, "49 press 180 320\n50 release 180 320\n200 key back\n",
-                             "--day 5 --frames 400", {200});
+                                 "--day 5 --frames 400", {200});
     EXPECT_EQ(run.at(200)["start_suffle"], 1);
     EXPECT_EQ(run.frames_of("exit", ""), std::vector<long long>{201});
     EXPECT_EQ(run.ini("day_db.ini", "system", "day"), 4);

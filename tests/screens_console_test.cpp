@@ -1,8 +1,7 @@
 // screens_console_test.cpp -- the control and system consoles: rows sliding in one at a time,
 // the log, the taps, and leaving (the steering key, the switches, or the full data reset).
-#include "screens_fixture.h"
-
 #include "screens/console.h"
+#include "screens_fixture.h"
 
 using namespace screens_test;
 
@@ -86,7 +85,9 @@ TEST(ScreensConsole, ArrivalAndTapLines) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {control, {1, 2, 2, 1}, {"gesture..(1)", "joystic..(1)", "set joystick..(2)", "set gesture..(1)"}},
+      {control,
+       {1, 2, 2, 1},
+       {"gesture..(1)", "joystic..(1)", "set joystick..(2)", "set gesture..(1)"}},
       {system_screen,
        {1, 2, 3, 4, 5},
        {"vibration..(1)", "resetting..(0)", "dev..(0)", "umbrelmod..(1)", "snow background..(7)",
@@ -98,7 +99,7 @@ TEST(ScreensConsole, ArrivalAndTapLines) {
     Game game;
     open_console(game, c.screen);
     game.g().option_database.steering = 1;
-    set_system_switches(game, 1, 0, 1, 7);  // a file may hold any number: 7 becomes 1
+    set_system_switches(game, 1, 0, 1, 7);       // a file may hold any number: 7 becomes 1
     game.g().option_database.reset_pending = 1;  // cleared at entry
     game.frames(140);
     for (int row : c.taps) press(game, button_x(), button_y(row));
@@ -158,7 +159,7 @@ TEST(ScreensConsole, ControlConsoleStoresTheSteeringModeOnLeaving) {
 TEST(ScreensConsole, SystemConsoleLeavesByStoringTheSwitchesOrByTheResetQuestion) {
   struct Case {
     const char* name;
-    int reset_taps;         // taps on the reset row
+    int reset_taps;  // taps on the reset row
     std::deque<bool> answers;
     double language;
     bool asked, reset, stored;
@@ -175,7 +176,8 @@ TEST(ScreensConsole, SystemConsoleLeavesByStoringTheSwitchesOrByTheResetQuestion
     testing_support::write_file(game.data_dir(), "setting.ini",
                                 "[system]\nlanguage = 2\ntutorial = 1\nbuild = 4\nauto_save = 1\n"
                                 "[game]\nhigh_score = 305\nreplay = 1\ndifficulty = 3\n");
-    testing_support::write_file(game.data_dir(), "day_db.ini", "[system]\nday = 5\ncharacter_num = 9\n");
+    testing_support::write_file(game.data_dir(), "day_db.ini",
+                                "[system]\nday = 5\ncharacter_num = 9\n");
     open_console(game, system_screen, c.language);
     const std::string before = testing_support::read_file(game.data_dir(), "setting.ini");
     set_system_switches(game, 0, 1, 1, 1);
@@ -204,10 +206,18 @@ TEST(ScreensConsole, SystemConsoleLeavesByStoringTheSwitchesOrByTheResetQuestion
       const std::pair<const char*, double> reset[] = {
           {"snow", 0}, {"vibration", 1}, {"high_score", 0}, {"replay", 0}, {"difficulty", 3}};
       for (auto [key, value] : reset) EXPECT_EQ(setting(game, "game", key), value) << key;
-      const std::pair<const char*, double> system[] = {
-          {"bgm", 1},  {"se_bgm", 1},   {"key", 1},      {"dev", 0},
-          {"umbrelmod", 0}, {"replay", 0}, {"tutorial", 0}, {"auto_save", 0},
-          {"__main_character", 0}, {"guesture_tutorial", 0}, {"language", 0}, {"build", 5}};
+      const std::pair<const char*, double> system[] = {{"bgm", 1},
+                                                       {"se_bgm", 1},
+                                                       {"key", 1},
+                                                       {"dev", 0},
+                                                       {"umbrelmod", 0},
+                                                       {"replay", 0},
+                                                       {"tutorial", 0},
+                                                       {"auto_save", 0},
+                                                       {"__main_character", 0},
+                                                       {"guesture_tutorial", 0},
+                                                       {"language", 0},
+                                                       {"build", 5}};
       for (auto [key, value] : system) EXPECT_EQ(setting(game, "system", key), value) << key;
     }
     EXPECT_EQ(testing_support::read_file(game.data_dir(), "day_db.ini"),
@@ -219,9 +229,11 @@ TEST(ScreensConsole, SystemConsoleLeavesByStoringTheSwitchesOrByTheResetQuestion
 // attract demo and a high score of 0, and keeps today's lottery result.
 TEST(ScreensConsole, NextStartAfterTheResetIsAFirstStartButForTheLottery) {
   Game game(1, 5);
-  testing_support::write_file(game.data_dir(), "setting.ini",
-                              "[system]\nlanguage = 1\ntutorial = 1\n[game]\nhigh_score = 305\nreplay = 1\n");
-  testing_support::write_file(game.data_dir(), "day_db.ini", "[system]\nday = 5\ncharacter_num = 9\n");
+  testing_support::write_file(
+      game.data_dir(), "setting.ini",
+      "[system]\nlanguage = 1\ntutorial = 1\n[game]\nhigh_score = 305\nreplay = 1\n");
+  testing_support::write_file(game.data_dir(), "day_db.ini",
+                              "[system]\nday = 5\ncharacter_num = 9\n");
   open_console(game, system_screen);
   game.platform().logged_dialogs().answers = {true};
   game.frames(10);
@@ -237,7 +249,7 @@ TEST(ScreensConsole, NextStartAfterTheResetIsAFirstStartButForTheLottery) {
   auto& g = next.g();
   EXPECT_EQ(g.menu[0], 1);  // the language screen asks
   EXPECT_EQ(g.menu[2], 0);
-  tap(next, 180, 95);       // Korean
+  tap(next, 180, 95);  // Korean
   next.frames(2);
   EXPECT_EQ(g.menu[1], 1);  // the tutorial
   EXPECT_EQ(g.menu[3], 0);  // no attract demo

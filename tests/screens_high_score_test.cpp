@@ -8,7 +8,8 @@ using platform::Sound;
 namespace {
 
 void set_high_score_digits(Game& game, long long score) {
-  for (int i = 9; i >= 1; --i, score /= 10) game.g().score_box[2][i] = static_cast<double>(score % 10);
+  for (int i = 9; i >= 1; --i, score /= 10)
+    game.g().score_box[2][i] = static_cast<double>(score % 10);
 }
 
 bool digits_shown(Game& game) {
@@ -82,15 +83,16 @@ TEST(ScreensHighScore, VoiceTapWaitsForCharacterZerosLines) {
     bool vessa_playing;
     bool lumo_expected;
   };
-  for (const Case c : {Case{6, false, true}, Case{6, true, false}, Case{7, false, true},
-                       Case{7, true, false}}) {
+  for (const Case c :
+       {Case{6, false, true}, Case{6, true, false}, Case{7, false, true}, Case{7, true, false}}) {
     SCOPED_TRACE(c.screen);
     Game game;
     open_screen(game, c.screen);
     game.g().__main_character = 1;
     game.g().option_database.sound = 1;
     game.frame();
-    if (c.vessa_playing) game.g().audio().play(Sound::vessa2, true);  // looped: playing whatever its length
+    if (c.vessa_playing)
+      game.g().audio().play(Sound::vessa2, true);  // looped: playing whatever its length
     game.clear_events();
     press(game, 200, 600);
     bool lumo = false;
@@ -113,8 +115,9 @@ TEST(ScreensMaker, PictureSlidesInFromTheRightAndIsHitWhereItIsDrawn) {
   EXPECT_TRUE(game.events("url").empty());
   press(game, next_x() + 1, 300);
   ASSERT_EQ(game.events("url").size(), 1u);
-  EXPECT_EQ(game.events("url")[0]["address"],
-            game.platform().config().setting("maker_url", "https://github.com/snowfield-studio/snake"));
+  EXPECT_EQ(
+      game.events("url")[0]["address"],
+      game.platform().config().setting("maker_url", "https://github.com/snowfield-studio/snake"));
   game.frames(200);
   EXPECT_NEAR(box.x, 46, 1e-6);
 }

@@ -79,7 +79,8 @@ TEST(ScreensLottery, BackKeyReleasedEndsTheApplicationStoringNothing) {
   for (const Case c : {Case{"waiting", -1}, Case{"shuffling", 200}}) {
     SCOPED_TRACE(c.name);
     Game game(1, 5);
-    testing_support::write_file(game.data_dir(), "day_db.ini", "[system]\nday = 4\ncharacter_num = 9\n");
+    testing_support::write_file(game.data_dir(), "day_db.ini",
+                                "[system]\nday = 4\ncharacter_num = 9\n");
     open_screen(game, 15);
     game.frames(10);
     if (c.frames_after_tap >= 0) {

@@ -125,9 +125,9 @@ TEST(ScreensOptions, RowsOpenTheConsolesAndTheWayBack) {
       EXPECT_TRUE(game.sound_played(c.sound));
     }
     EXPECT_EQ(game.sound_played("pause_bgm"), c.row == 5);
-    EXPECT_EQ(testing_support::read_file(game.data_dir(), "setting.ini").find("bgm") !=
-                  std::string::npos,
-              c.target == 2);  // only the way back stores the options
+    EXPECT_EQ(
+        testing_support::read_file(game.data_dir(), "setting.ini").find("bgm") != std::string::npos,
+        c.target == 2);  // only the way back stores the options
   }
 }
 

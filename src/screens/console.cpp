@@ -76,8 +76,8 @@ void draw(core::Controller& g, const Console& c) {
     d.stretch_pixel(Sprite::panel_pixel, 2, r.panel_x, r.panel_y, r.panel_width, r.panel_height,
                     platform::white, r.panel_alpha);
     d.draw_text(r.panel_x + 20, r.panel_y + r.panel_height / 2 - 5, look.name);
-    d.stretch_pixel(Sprite::panel_pixel, look.button_frame, r.button_x, r.button_y,
-                    r.button_width, r.button_height, platform::white, r.button_alpha);
+    d.stretch_pixel(Sprite::panel_pixel, look.button_frame, r.button_x, r.button_y, r.button_width,
+                    r.button_height, platform::white, r.button_alpha);
     d.draw_text(r.button_x + 10, r.button_y + r.button_height / 2 - 5, look.button_text);
   }
   for (int line = 1; line <= log_lines; ++line)
@@ -91,7 +91,7 @@ void draw(core::Controller& g, const Console& c) {
 std::string log_line(std::string_view text, double value) {
   double whole = std::isfinite(value) ? std::trunc(value) : 0;
   if (whole == 0) whole = 0;  // no "-0"
-  char digits[400];  // room for the largest double written out in full
+  char digits[400];           // room for the largest double written out in full
   std::snprintf(digits, sizeof digits, "%.0f", whole);
   return std::string(text) + digits + ")";
 }

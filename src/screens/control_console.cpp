@@ -45,14 +45,16 @@ console::RowLook look(const core::Controller& g, int row) {
 
 void leave(core::Controller& g) { core::settings::store_control_console(g); }
 
-constexpr console::Console steering_console{10,
-                                   2,
-                                   arrival_line,
-                                   tap,
-                                   look,
-                                   "메인메뉴로 이동하려면 뒤로가기 키를 눌러주세요",
-                                   "プレスバックキー（メニューに移動）",
-                                   leave};
+constexpr console::Console steering_console{
+    .screen = 10,
+    .rows = 2,
+    .arrival_line = arrival_line,
+    .tap = tap,
+    .look = look,
+    .hint_korean = "메인메뉴로 이동하려면 뒤로가기 키를 눌러주세요",
+    .hint_japanese = "プレスバックキー（メニューに移動）",
+    .leave = leave,
+};
 
 }  // namespace
 

@@ -28,10 +28,8 @@ struct LotteryText {
 // Slots 1 to 5 of `string_database`: title and prompt before the tap, the shuffle, the result
 // and the prompt under it.
 constexpr LotteryText lottery_texts[] = {
-    {"오늘의 캐릭터는~?", "今日キャラクター"},
-    {"아무데나 눌러주세요 ", "どこでもタッチ"},
-    {"누가누가 나올까나~", "Suffle~"},
-    {"오늘은 너로 정했다!", "ここで今日の文字です"},
+    {"오늘의 캐릭터는~?", "今日キャラクター"}, {"아무데나 눌러주세요 ", "どこでもタッチ"},
+    {"누가누가 나올까나~", "Suffle~"},         {"오늘은 너로 정했다!", "ここで今日の文字です"},
     {"아무데나 눌러주세요", "どこでもタッチ"},
 };
 
@@ -114,9 +112,8 @@ void draw_lottery(core::Controller& g) {
   const double h = d.sprite_height(Sprite::suffle);
   const auto& c = g.box_database[card];
   if (w > 0 && h > 0) {
-    d.draw_sprite_general(Sprite::lottery_card, 0, 0, 0, w, h, c.x, c.y, c.width / w,
-                          c.height / h, 0, platform::white, platform::white, platform::white,
-                          platform::white, 1);
+    d.draw_sprite_general(Sprite::lottery_card, 0, 0, 0, w, h, c.x, c.y, c.width / w, c.height / h,
+                          0, platform::white, platform::white, platform::white, platform::white, 1);
   }
   if (g.start_suffle == 1) {
     const auto& p = g.box_database[picture];

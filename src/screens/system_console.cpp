@@ -62,14 +62,16 @@ void leave(core::Controller& g) {
   }
 }
 
-constexpr console::Console switch_console{11,
-                                  5,
-                                  arrival_line,
-                                  tap,
-                                  look,
-                                  "메인메뉴로 가려면 뒤로가기 버튼을 눌러주세요",
-                                  "プレスバックキー（メニューに移動）",
-                                  leave};
+constexpr console::Console switch_console{
+    .screen = 11,
+    .rows = 5,
+    .arrival_line = arrival_line,
+    .tap = tap,
+    .look = look,
+    .hint_korean = "메인메뉴로 가려면 뒤로가기 버튼을 눌러주세요",
+    .hint_japanese = "プレスバックキー（メニューに移動）",
+    .leave = leave,
+};
 
 }  // namespace
 
