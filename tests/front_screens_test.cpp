@@ -2,9 +2,11 @@
 // menu's swipe and help panel, and the difficulty strips that are easy to get wrong.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "game_fixture.h"
+#include "recording_renderer.h"
 
 using testing_support::Game;
 using testing_support::write_file;
@@ -383,3 +385,43 @@ TEST_F(FrontGame, BackKeyLeavesTheStripsAndTheStandardButtonClearsTheProfileAgai
 }
 
 }  // namespace
+
+// ---- drawing
+
+TEST_F(FrontGame, SwipePortraitsFollowTheFingerWithClampedOpacitiesAndUmbrelSilhouettes) {
+  start_at_main_menu("umbrelmod = 1\n");
+  auto& drawn = testing_support::record_drawing(game.platform());
+  press(300, 600);
+  drawn.calls.clear();
+  game.frame([](auto& in) { in.move(100, 600); });  // left of the middle: k = -4/9
+  std::vector<testing_support::DrawCall> portraits;
+  for (const auto& c : drawn.of("sprite"))
+    if (c.sprite == platform::Sprite::version) portraits.push_back(c);
+  ASSERT_EQ(portraits.size(), 2u);
+  const double pose = g().version_select;
+  // The next character (1, anchored at 0, 0) first, then the current one (0) over it.
+  EXPECT_EQ(portraits[0].frame, pose + 7);
+  EXPECT_NEAR(portraits[0].x, -160, 1e-9);
+  EXPECT_EQ(portraits[0].y, 0);
+  EXPECT_EQ(portraits[0].alpha, 1);
+  EXPECT_EQ(portraits[1].frame, pose);
+  EXPECT_EQ(portraits[1].x, 13);
+  EXPECT_EQ(portraits[1].y, 161);
+  EXPECT_EQ(portraits[1].alpha, 0);
+  for (const auto& p : portraits) EXPECT_EQ(p.blend, platform::black);
+}
+
+TEST_F(FrontGame, StripsComeFromTheLanguagesFrameOfTheSheet) {
+  start_at_main_menu();
+  g().language_tmp = 2;
+  auto& drawn = testing_support::record_drawing(game.platform());
+  press(20, 180);  // the rival game: the level-5 strip alone
+  std::vector<testing_support::DrawCall> strips;
+  for (const auto& c : drawn.of("part"))
+    if (c.sprite == platform::Sprite::difficult) strips.push_back(c);
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(strips[0].frame, 1);
+  EXPECT_EQ(strips[0].b, 95 * 4) << "the level-5 cell";
+  EXPECT_EQ(strips[0].c, 252);
+  EXPECT_EQ(strips[0].d, 95);
+}
