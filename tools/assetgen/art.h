@@ -17,9 +17,6 @@ Image skin_picture(int skin, int direction, int frame);
 Image rival_picture(int character, int direction, int frame);
 inline constexpr int skin_count = 137;
 
-// A character's face and shoulders at small size (for tutorial pages and cards).
-Image character_badge(int character, int size);
-
 // Text with a one-pixel dark outline, in the CJK face (any script) or the pixel font.
 Image outlined_text(std::string_view utf8, int size, Rgba colour, Rgba edge, bool bold = true);
 Image outlined_pixel_text(std::string_view text, int scale, Rgba colour, Rgba edge);

@@ -204,12 +204,6 @@ Image rival_picture(int c, int direction, int frame) {
   return out;
 }
 
-Image character_badge(int c, int size) {
-  Image lo(size, size);
-  paint_character(lo, c, 0, size / 2.0, size * 0.42, size * 0.24);
-  return lo;
-}
-
 std::vector<Sheet> character_sheets() {
   std::vector<Image> rivals;
   for (int c = 0; c < character_count; ++c) {

@@ -40,13 +40,14 @@ Image page_base(std::string_view title_ko, std::string_view title_ja, int page) 
   return img;
 }
 
-// A section panel with two lines of words, Korean above Japanese.
-void section(Image& img, int y, int h, std::string_view ko, std::string_view ja, int text_x) {
+// A section panel with two lines of words, Korean above Japanese, from (text_x, y + top).
+void section(Image& img, int y, int h, std::string_view ko, std::string_view ja, int text_x, int top = -1) {
   snowy_panel(img, 14, y, W - 28, h, with_alpha(pal::shadow, 240), with_alpha(pal::ink, 240), pal::slate, false);
-  const Image a = outlined_text(ko, 13, pal::white, pal::ink);
+  const Image a = outlined_text(ko, 12, pal::white, pal::ink);
   const Image b = outlined_text(ja, 12, pal::ice, pal::ink);
-  img.blit(a, text_x, y + h / 2 - a.height() - 1);
-  img.blit(b, text_x, y + h / 2 + 3);
+  const int ty = top >= 0 ? y + top : y + h / 2 - a.height() - 2;
+  img.blit(a, text_x, ty);
+  img.blit(b, text_x, ty + a.height() + 6);
 }
 
 void arrow(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
@@ -111,10 +112,10 @@ Image steering_page() {
 
 Image items_page() {
   Image img = page_base("아이템을 먹고 자라요", "アイテムを食べて大きくなろう", 1);
-  section(img, 108, 92, "아이템을 먹으면 한 칸 길어지고 점수!", "食べると1マスのびて点数ゲット!", 24);
-  little_snake(img, 9, 160, 150, 3);
-  arrow(img, 196, 166, 222, 166, pal::sand);
-  img.blit(item_picture(0, 0), 232, 150);
+  section(img, 108, 92, "아이템을 먹으면 한 칸 길어지고 점수!", "食べると1マスのびて点数ゲット!", 24, 10);
+  little_snake(img, 9, 150, 158, 3);
+  arrow(img, 188, 174, 214, 174, pal::sand);
+  img.blit(item_picture(0, 0), 226, 158);
   // The five sets.
   snowy_panel(img, 14, 212, W - 28, 340, with_alpha(pal::shadow, 240), with_alpha(pal::ink, 240), pal::slate, false);
   const Image head = outlined_text("같은 것 5개 또는 모두 다른 5개를 모아요", 12, pal::white, pal::ink);
@@ -139,19 +140,24 @@ Image items_page() {
 
 Image dangers_page() {
   Image img = page_base("조심해요!", "気をつけて!", 2);
-  section(img, 108, 100, "벽, 장애물, 내 몸에 부딪히면 끝", "かべ・ハードル・自分の体にぶつかるとおわり", 120);
-  img.blit(hurdle_picture(0).scaled(2), 20, 126);
-  img.blit(hurdle_picture(1).scaled(2), 62, 140);
-  section(img, 220, 120, "길이가 4의 배수일 때 보너스 찬스!", "長さが4の倍数でボーナスチャンス!", 24);
+  section(img, 108, 104, "벽·장애물·내 몸에 부딪히면 끝!", "ぶつかるとゲームオーバー!", 24, 10);
+  little_snake(img, 20, 62, 164, 2);
+  arrow(img, 100, 180, 126, 180, pal::sand);
+  img.blit(hurdle_picture(0).scaled(2), 134, 146);
+  img.blit(hurdle_picture(1).scaled(2), 204, 146);
+  for (int i = 0; i < 3; ++i) sparkle(img, 130 + i * 9, 152 + (i % 2) * 6, 3, pal::sand);
+  const Image bump = outlined_pixel_text("!", 3, pal::red, pal::ink);
+  img.blit(bump, 290, 150);
+  section(img, 222, 130, "길이가 4의 배수일 때 보너스 찬스!", "長さが4の倍数でボーナスチャンス!", 24, 10);
   const Image more = outlined_text("6초 안에 다음 아이템 → +3000", 12, pal::sand, pal::ink);
-  const Image more2 = outlined_text("6秒以内に次のアイテム → +3000", 11, pal::sand, pal::ink);
-  img.blit(more, 24, 292);
-  img.blit(more2, 24, 312);
-  img.blit(item_picture(4, 0).scaled(2), 280, 266);
-  section(img, 352, 140, "레벨 5: 라이벌이 먼저 먹으면 짧아져요", "レベル5: ライバルに先をこされると短くなる", 120);
-  for (int c = 0; c < character_count; ++c) img.blit(rival_picture(c, 2, 0).scaled(2), 14 + c * 34, 388 + (c % 2) * 20);
-  const Image badge = character_badge(1, 60);
-  img.blit(badge, 286, 420);
+  const Image more2 = outlined_text("6秒以内に次のアイテム → +3000", 12, pal::sand, pal::ink);
+  img.blit(more, 24, 286);
+  img.blit(more2, 24, 310);
+  img.blit(item_picture(4, 0).scaled(2), 274, 276);
+  section(img, 362, 130, "레벨 5: 라이벌이 먼저 먹으면 짧아져요", "レベル5: ライバルに先をこされると短くなる", 24, 10);
+  for (int c = 0; c < character_count; ++c) img.blit(rival_picture(c, 2, 0).scaled(2), 24 + c * 60, 414);
+  arrow(img, 200, 446, 240, 446, pal::sand);
+  img.blit(item_picture(0, 0).scaled(2), 252, 414);
   // Walls: a board corner.
   snowy_panel(img, 14, 504, W - 28, 52, with_alpha(pal::shadow, 240), with_alpha(pal::ink, 240), pal::slate, false);
   const Image tip = outlined_text("길이 60이 되면 클리어!", 13, pal::white, pal::ink);
