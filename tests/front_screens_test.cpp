@@ -119,14 +119,20 @@ TEST_F(FrontGame, DamagedStoredLanguageAndCharacterAskAgainWithCharacterZero) {
 
 class FrontTutorial : public FrontGame {
  protected:
-  // Language stored, tutorial not yet seen: frame 1 redirects, frame 2 opens the tutorial.
+  // Language stored, tutorial not yet seen, a saved round: frame 1 redirects (and asks for
+  // the attract demo), frame 2 opens the tutorial, which stops the demo before it starts.
   void SetUp() override {
-    write_file(game.data_dir(), "setting.ini", "[system]\nlanguage = 1\n");
+    write_file(game.data_dir(), "setting.ini",
+               "[system]\nlanguage = 1\n[game]\nreplay = 1\n");
     write_file(game.data_dir(), "day_db.ini", "[system]\nday = 1\n");
     game.start();
-    game.frames(2);
+    game.frame();
+    ASSERT_EQ(g().menu[3], 1);
+    game.frame();
     ASSERT_EQ(g().menu[1], 1);
     ASSERT_EQ(g().menu[2], 0);
+    ASSERT_EQ(g().menu[3], 0);
+    ASSERT_TRUE(g().live_play());
   }
 };
 
