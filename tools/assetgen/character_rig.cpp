@@ -72,7 +72,7 @@ const PoseDef poses[pose_count] = {
     {{-0.98, 0.62}, {0.98, 0.62}},                      // 3 surprised, hands on cheeks
     {{0.1, 2.5}, {0.3, 1.08, true}},                    // 4 thinking
     {{-1.35, 3.3}, {1.55, -0.25, true}},                // 5 fist pump
-    {{-0.42, 2.15}, {0.42, 2.15}, true},                // 6 warm cocoa
+    {{-0.52, 2.12}, {0.52, 2.12}, true},                // 6 warm cocoa
 };
 
 void body(const Pen& p, int c, const Look& k) {
@@ -295,9 +295,9 @@ void paint_character(Image& img, int c, int pose, double hx, double hy, double r
       p.stroke(side * 0.9, 0.6, side * 0.95, 1.8, 0.04, k.hair_shade);
     }
   }
-  if (d.mug) mug(p);
   if (left_front) arm(p, c, k, -1, d.left);
   if (right_front) arm(p, c, k, 1, d.right);
+  if (d.mug) mug(p);
   layer.outline(pal::ink);
   img.blit(layer, 0, 0);
 }
