@@ -96,7 +96,8 @@ TEST_P(FrontGolden, RunsAsExpected) {
   ASSERT_FALSE(lines.empty());
 
   std::string frames_list;
-  for (long long f : dump_frames) frames_list += (frames_list.empty() ? "" : ",") + std::to_string(f);
+  for (long long f : dump_frames)
+    frames_list += (frames_list.empty() ? "" : ",") + std::to_string(f);
   std::string args = slurp(dir / "args");
   std::replace(args.begin(), args.end(), '\n', ' ');
   const std::string out = testing_support::fresh_dir("golden-out-" + GetParam());

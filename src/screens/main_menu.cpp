@@ -24,7 +24,7 @@ constexpr int button_count = 7;
 constexpr int swipe_hint_row = 8;
 constexpr int help_panel_row = 1, help_title_row = 2, help_last_strip = 14, help_button_row = 15;
 
-// Frames of the label sheet `belk_font` (column 0) for buttons 1 to 7.
+// Rows of the label sheet `belk_font` (column 0) for buttons 1 to 7.
 constexpr double button_label_rows[] = {0, 0, 1, 3, 4, 5, 6, 7};
 
 // ---- entry
@@ -73,13 +73,11 @@ void enter_main_menu(core::Controller& g) {
   g.version_buffer = 300;
   g.rdy_change = 0;
   assets::stop_music(g);
-  core::settings::read_main_menu_settings(g);
   namespace settings = core::settings;
-  if (settings::read_number(g, settings::setting_ini, "system", "tutorial", 0) == 0) {
-    g.menu[2] = 0;
-    g.menu[1] = 1;
-    g.m_flag = 1;
-  }
+  settings::read_main_menu_settings(g);
+  // Either redirect lets this block finish its frame; the target takes over from its own.
+  if (settings::read_number(g, settings::setting_ini, "system", "tutorial", 0) == 0)
+    switch_menu_screen(g, 2, 1);
   const bool saved_round =
       settings::read_number(g, settings::setting_ini, "game", "replay", 0) == 1;
   g.menu[3] = saved_round ? 1 : 0;  // the play screen replays the saved round beneath us
@@ -87,11 +85,7 @@ void enter_main_menu(core::Controller& g) {
   settings::read_sound_settings(g);
   settings::read_lottery_settings(g);
   g.character_num = valid_skin(g.character_num);
-  if (g.tmp_day != g.tmp_save_day && g.menu[1] == 0) {
-    g.menu[15] = 1;
-    g.menu[2] = 0;
-    g.m_flag = 1;
-  }
+  if (g.tmp_day != g.tmp_save_day && g.menu[1] == 0) switch_menu_screen(g, 2, 15);
   if (g.option_database.developer == 1) {
     g.background_process = 0;
     g.replay = 0;
@@ -108,7 +102,8 @@ void enter_main_menu(core::Controller& g) {
 // The help panel is not modal: it opens on the help button, and any press outside the panel
 // closes it, also one that goes on to act on a button.
 void press_help(core::Controller& g, double mx, double my) {
-  if (!help_open(g) && g.key_press == 0 && core::box_contains(g.help_box[help_button_row], mx, my)) {
+  if (!help_open(g) && g.key_press == 0 &&
+      core::box_contains(g.help_box[help_button_row], mx, my)) {
     g.help_box[0].x = 1;
     for (int row = help_title_row; row <= help_last_strip; ++row) g.help_box[row].alpha = 0;
     g.key_press = 1;
@@ -204,7 +199,8 @@ void draw_portrait_frame(core::Controller& g, double frame, double character, do
                          double alpha) {
   const platform::Colour blend = g.option_database.umbrel == 1 ? platform::black : platform::white;
   const Point at = character_anchor(character);
-  g.draw().draw_sprite(Sprite::version, frame_index(frame), at.x + shift_x, at.y, 1, 1, 0, blend, std::clamp(alpha, 0.0, 1.0));
+  g.draw().draw_sprite(Sprite::version, frame_index(frame), at.x + shift_x, at.y, 1, 1, 0, blend,
+                       std::clamp(alpha, 0.0, 1.0));
 }
 
 // While a swipe is armed the next character follows the finger in, cross-fading with the
