@@ -172,7 +172,7 @@ std::vector<Clip> make_effects() {
   std::vector<Clip> out;
   for (auto& [name, make] : table) {
     Clip c{name, make()};
-    normalise(c.samples, 0.7f);
+    level(c.samples, 0.22f, 0.8f);
     out.push_back(std::move(c));
   }
   return out;

@@ -133,7 +133,7 @@ std::vector<Clip> make_music() {
   add_harmony(buf);
   add_lead(buf);
   add_percussion(buf);
-  normalise(buf, 0.6f);
+  level(buf, 0.15f, 0.8f);
   return {Clip{"bgm", std::move(buf)}};
 }
 

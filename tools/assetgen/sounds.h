@@ -17,7 +17,8 @@ std::vector<Clip> make_music();    // bgm
 std::vector<Clip> make_effects();  // the short effects
 std::vector<Clip> make_voices();   // three lines for each of the three characters
 
-// Scales a clip so its loudest sample has the given peak.
-void normalise(std::vector<float>& samples, float peak);
+// Scales a clip to the given loudness (root mean square), then down again if its loudest
+// sample would pass `peak`, so that sounds sit at matching levels and none clips.
+void level(std::vector<float>& samples, float rms, float peak);
 
 }  // namespace assetgen

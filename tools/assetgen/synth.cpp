@@ -104,11 +104,17 @@ void echo(std::vector<float>& buf, double delay, double feedback, int repeats, b
 
 namespace assetgen {
 
-void normalise(std::vector<float>& samples, float peak) {
+void level(std::vector<float>& samples, float rms, float peak) {
+  double sum = 0;
   float top = 0;
-  for (float s : samples) top = std::max(top, std::abs(s));
+  for (float s : samples) {
+    sum += double(s) * s;
+    top = std::max(top, std::abs(s));
+  }
   if (top <= 0) return;
-  for (float& s : samples) s *= peak / top;
+  const double now = std::sqrt(sum / double(samples.size()));
+  const double gain = std::min(rms / now, double(peak) / top);
+  for (float& s : samples) s = float(s * gain);
 }
 
 }  // namespace assetgen

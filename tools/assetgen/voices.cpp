@@ -85,7 +85,10 @@ std::vector<float> speak(const Voice& voice, const Line& line, std::uint64_t see
     }
   }
   synth::low_pass(out, 6000);
-  normalise(out, 0.75f);
+  // A gentle soft clip evens out the consonant bursts so the vowels carry the level.
+  level(out, 1.0f, 1.0f);
+  for (float& x : out) x = float(std::tanh(2.5 * x) / std::tanh(2.5));
+  level(out, 0.17f, 0.9f);
   return out;
 }
 
