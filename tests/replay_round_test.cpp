@@ -6,6 +6,7 @@
 
 #include "core/dump.h"
 #include "replay/replay_file.h"
+#include "replay/timedemo.h"
 #include "round_greedy.h"
 
 using testing_support::Game;
@@ -273,4 +274,61 @@ TEST(ReplayRound, TheAttractDemoCountsDownOneFrameSilentlyAndStartsAgainAtItsEnd
   EXPECT_EQ(g.replay_database.counts.dir_cursor, 0);
   EXPECT_TRUE(game.events("sound").empty()) << "the demo is silent";
   EXPECT_EQ(g.shake, 0);
+}
+
+TEST(ReplayRound, TheTimedemoPlaysTheSavedRoundToItsEndAndChangesNothing) {
+  const std::string dir = testing_support::fresh_dir("replay-timedemo");
+  const LiveRound live = play_live(dir, 5, 7);
+  const std::string settings_before = testing_support::read_file(dir, "setting.ini");
+  platform::HeadlessPlatform p({dir, SNAKE_ASSETS, 99, 1, false, ""});
+  const auto r = replay::run_timedemo(p, dir + "/replay.txt", false);
+  EXPECT_TRUE(r.loaded);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.frames, static_cast<long long>(live.trace.rbegin()->first) + 1) << "from the reset to the rest";
+  EXPECT_EQ(r.final_length, live.trace.rbegin()->second.tail_long);
+  EXPECT_EQ(r.score, live.trace.rbegin()->second.n_score);
+  EXPECT_FALSE(r.cleared);
+  EXPECT_GT(r.frames_per_second, 0);
+  EXPECT_EQ(testing_support::read_file(dir, "setting.ini"), settings_before);
+  EXPECT_EQ(testing_support::read_file(dir, "replay.txt"), live.saved);
+
+  // Any file will do; one that cannot be read, or that is no journal at all, is refused.
+  write_file(dir, "other.txt", live.saved);
+  EXPECT_EQ(replay::run_timedemo(p, dir + "/other.txt", false).final_length, r.final_length);
+  for (const char* bad : {"missing.txt", "garbage.txt"}) {
+    write_file(dir, "garbage.txt", "not a journal\n");
+    const auto refused = replay::run_timedemo(p, dir + "/" + bad, false);
+    EXPECT_FALSE(refused.loaded) << bad;
+    EXPECT_NE(refused.error, "") << bad;
+    EXPECT_EQ(refused.frames, 0) << bad;
+  }
+}
+
+TEST(ReplayRound, TheViewersButtonStopsTheRoundFromTheNextFrameOn) {
+  const std::string dir = testing_support::fresh_dir("replay-pause");
+  play_live(dir, 1, 2);
+  auto viewer = open_viewer(dir, 5);
+  auto& g = viewer->g();
+  viewer->frames(600);
+  auto press = [](platform::ScriptedInput& in) { in.press(180, 520); };
+  auto release = [](platform::ScriptedInput& in) { in.release(180, 520); };
+  viewer->clear_events();
+  const double timer = g.timer;
+  viewer->frame(press);
+  EXPECT_EQ(g.timer, timer + 1) << "the frame of the press still runs";
+  const double cursor = g.replay_database.counts.dir_cursor;
+  viewer->frame(release);
+  viewer->frames(100);
+  EXPECT_EQ(g.timer, timer + 1);
+  EXPECT_EQ(g.replay_database.counts.dir_cursor, cursor);
+  int pause_sounds = 0;
+  for (const auto& e : viewer->events("sound"))
+    if (e["name"] == "pause_bgm") ++pause_sounds;
+  EXPECT_EQ(pause_sounds, 1);
+
+  viewer->frame(press);
+  viewer->frame(release);
+  EXPECT_EQ(g.timer, timer + 2);
+  viewer->frames(200);
+  EXPECT_GT(g.replay_database.counts.dir_cursor, cursor);
 }
