@@ -1,4 +1,6 @@
 // play_screen.cpp -- the play screen's block: one round, advanced and drawn every frame.
+#include "round/play_screen.h"
+
 #include "core/controller.h"
 #include "core/screen_blocks.h"
 #include "replay/journal.h"
@@ -36,6 +38,8 @@ void run_simulated_frame(core::Controller& g) {
   run_end_of_round_block(g);
 }
 
+}  // namespace
+
 void draw_play_screen(core::Controller& g) {
   draw_hurdles(g);
   draw_debug_log(g);
@@ -58,8 +62,6 @@ void draw_play_screen(core::Controller& g) {
   replay::draw_memory_meter(g);
   g.draw().set_colour(platform::white);
 }
-
-}  // namespace
 
 void play_screen(core::Controller& g) {
   if (g.r_flag == 1) reset_round(g);

@@ -1,0 +1,12 @@
+// play_screen.h -- the play screen's drawing, layer by layer from the hurdles to the memory
+// meter (the block itself is play::play_screen in core/screen_blocks.h).
+#pragma once
+
+namespace core {
+class Controller;
+}
+
+namespace play {
+// Draws the round as the frame's logic left it; changes nothing but colour and alignment.
+void draw_play_screen(core::Controller& g);
+}  // namespace play
