@@ -31,16 +31,18 @@ JournalRow* next_recorded_row(core::Controller& g, double& count) {
   return &rows[k];
 }
 
-// Takes the next entry of a journal: the cursor moves only while it is below its count.
+// Takes the next entry of a journal: the cursor moves only while it is below its count
+// (and inside the table, whatever the counts say).
 const JournalRow* take_next(core::Controller& g, double& cursor, double count) {
-  if (cursor >= count) return nullptr;
+  if (cursor >= count || cursor + 1 >= static_cast<double>(g.replay_database.rows.size())) return nullptr;
   cursor += 1;
   return &g.replay_database.rows[static_cast<std::size_t>(cursor)];
 }
 
-// The row at a cursor; none while the cursor is 0, since row 0 holds the counts.
+// The row at a cursor; none while the cursor is 0, since row 0 holds the counts (a kind
+// read from there would be a cursor's value, not a kind).
 const JournalRow* row_at(const core::Controller& g, double cursor) {
-  if (cursor < 1) return nullptr;
+  if (cursor < 1 || cursor >= static_cast<double>(g.replay_database.rows.size())) return nullptr;
   return &g.replay_database.rows[static_cast<std::size_t>(cursor)];
 }
 
@@ -111,8 +113,7 @@ void take_item_kind(core::Controller& g) {
 }
 
 void take_item_row(core::Controller& g) {
-  if (!take_item_cell(g)) return;
-  g.item_box.kind = g.replay_database.rows[static_cast<std::size_t>(g.replay_database.counts.item_cursor)].item_kind;
+  if (take_item_cell(g)) take_item_kind(g);
 }
 
 void record_item(core::Controller& g) {
