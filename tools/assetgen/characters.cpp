@@ -172,7 +172,9 @@ Image rival_picture(int c, int direction, int frame) {
     img.fill_rect(int(hx - 8), int(hy - 1), 17, 2, m.trim);
   } else {
     img.fill_circle(hx, hy, c % 3 == 1 ? 10 : 9, m.hood);
-    img.ellipse_ring(hx, hy + 0.5, c % 3 == 1 ? 9.5 : 8.5, 8.5, 2, m.trim);
+    // From behind only the hood shows; from the front and the sides its fur frames the face.
+    if (direction == 3) img.fill_ellipse(hx + 2, hy + 2, 5, 6, m.hood_shade);
+    else img.ellipse_ring(hx + side * 2, hy + 0.5, c % 3 == 1 ? 8.5 : 7.5, 8, 2, m.trim);
     if (c % 3 == 1) img.fill_circle(hx, hy - 10, 2.2, m.trim);
   }
   if (direction != 3) {
@@ -191,8 +193,6 @@ Image rival_picture(int c, int direction, int frame) {
     img.fill_rect(int(fx) - 5 + (side > 0 ? 2 : 0), ey + 3, 2, 1, pal::blush);
     if (side <= 0) img.fill_rect(int(fx) + 3 - (side < 0 ? 2 : 0), ey + 3, 2, 1, pal::blush);
     img.set(int(fx) + side, ey + 4, pal::berry);
-  } else if (c % 3 == 0) {
-    img.fill_ellipse(hx, hy + 1, 5, 5, m.hood_shade);  // the hood's back seam
   }
   Image out(cell, cell);
   img.outline(pal::ink);

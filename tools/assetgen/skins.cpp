@@ -24,7 +24,7 @@ const std::array<Rgba, 18> bodies = {pal::snow,  pal::sky,    pal::berry, pal::g
                                      pal::orange, pal::mint,  pal::pink,  pal::blue,  pal::frost, pal::purple,
                                      pal::lime,  pal::teal,   pal::gold,  pal::red,   pal::pale,  pal::brown};
 const std::array<Rgba, 12> accents = {pal::navy, pal::white, pal::plum, pal::sand, pal::ice,  pal::berry,
-                                      pal::teal, pal::gold,  pal::ink,  pal::pink, pal::green, pal::orange};
+                                      pal::teal, pal::gold,  pal::slate, pal::pink, pal::green, pal::orange};
 
 struct Design {
   Shape shape;
@@ -60,7 +60,12 @@ bool inside_shape(Shape s, double x, double y, double cx, double cy, double rx, 
       return dx * dx * k * k + dy * dy <= 1;
     }
     case wide_body: return dx * dx / 1.15 + dy * dy * 1.25 <= 1 && dy > -0.85;
-    case drop_body: return dy < 0 ? std::abs(dx) <= (1 + dy) * 1.05 && dx * dx + dy * dy <= 1.25 : dx * dx + dy * dy <= 1;
+    case drop_body: {  // an onion: round below, drawn up to a soft point
+      const double lift = dy < 0 ? 1.0 - 0.55 * dy * dy * dy * dy : 1.0;
+      return dy < 0 ? std::abs(dx) <= std::sqrt(std::max(0.0, 1 - dy * dy)) * lift + 0.12 * (1 + dy) - 0.12 &&
+                          dy > -1.15
+                    : dx * dx + dy * dy <= 1;
+    }
     case ghost_body: {
       if (dy > 0.55) return std::abs(dx) <= 1 && dy < 0.8 + 0.2 * std::cos(dx * pi * 3);
       return dx * dx + (dy < 0 ? dy * dy : 0) <= 1;
@@ -128,7 +133,7 @@ bool pattern_at(Pattern p, int x, int y, double cx, double cy, int direction) {
       const double dx = (x + 0.5 - bx) / 6, dy = (y + 0.5 - cy - 5) / 5;
       return dx * dx + dy * dy <= 1;
     }
-    case two_tone: return y > cy + 1;
+    case two_tone: return y > cy + 5;  // below the face
     case checks: return ((x + 40) / 4 + (y + 40) / 4) % 2 == 0;
     case stars: {
       const int gx = (x + 43) % 8, gy = (y + 41) % 8;
