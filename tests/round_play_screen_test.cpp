@@ -93,9 +93,12 @@ TEST_F(RoundPlayScreen, TheCountdownShowsOnlyTheTailLineTheNumberSnowAndMeter) {
     EXPECT_EQ(rec->find(hidden), -1) << hidden;
   EXPECT_EQ(rec->find("pixel", 2), -1);  // no direction marker
   EXPECT_EQ(rec->find("text", -1, "스와이프!!"), -1);
-  // The last countdown frame has counted to 0 and shows no number.
+  // The last countdown frame has counted to 0 and shows no number; the darkness of level 4
+  // pulses all the while but is not drawn.
   while (g().start_timer > 0) frame();
   EXPECT_EQ(rec->find("count_down"), -1);
+  EXPECT_GT(g().difficulty_alpha, 0);
+  EXPECT_EQ(rec->find("pixel", 0), -1);
 }
 
 TEST_F(RoundPlayScreen, LayersAreDrawnFromTheHurdlesUpToTheMemoryMeter) {
@@ -175,8 +178,10 @@ TEST_F(RoundPlayScreen, SnowLayersDriftFor240FramesThenSpendOneAtTheirStart) {
   EXPECT_EQ(snow[2].x, snow[1].x + 480);
   EXPECT_DOUBLE_EQ(snow[3].y, snow[1].y + 640);
   EXPECT_DOUBLE_EQ(snow[4].y, snow[1].y + 640);
-  g().pause = 1;  // the snow keeps moving while paused
+  g().pause = 1;  // the snow and the darkness keep moving while paused
+  const double alpha = g().difficulty_alpha;
   game.frame();
+  EXPECT_NE(g().difficulty_alpha, alpha);
   EXPECT_EQ(snow[1].x, 0);
   EXPECT_EQ(snow[1].y, -640);
   EXPECT_EQ(snow[4].x, 480);
