@@ -109,3 +109,27 @@ TEST(BonusRound, WithSoundEffectsOffTheChanceStillOpensButNoRevealStarts) {
   EXPECT_EQ(g.a_flag, 0);
   EXPECT_TRUE(game.events("sound").empty());
 }
+
+TEST(BonusRound, APauseStopsTheWindowAndThePanelWhileABannerKeepsFading) {
+  Game game;
+  round_greedy::start_live_round(game, 1);
+  auto& g = game.g();
+  int frames = 0;
+  while (g.bonus.active != 1) {
+    round_greedy::steer_greedily(g);
+    game.frame();
+    ASSERT_LT(++frames, 5000);
+  }
+  game.frames(60);
+  g.bonus_show = 1;  // a banner starting as the round pauses
+  game.frame([](platform::ScriptedInput& in) { in.key_down(platform::key_back); });
+  ASSERT_EQ(g.pause, 1);
+  const auto panel = g.bonus;
+  const double banner = g.bonus_show_timer;
+  game.frame([](platform::ScriptedInput& in) { in.key_up(platform::key_back); });
+  game.frames(9);
+  EXPECT_EQ(g.bonus.frames_left, panel.frames_left);
+  EXPECT_EQ(g.bonus.shown_y, panel.shown_y);
+  EXPECT_EQ(g.bonus.shown_alpha, panel.shown_alpha);
+  EXPECT_EQ(g.bonus_show_timer, banner - 10);
+}
