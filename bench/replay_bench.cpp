@@ -23,7 +23,8 @@ const std::string& recorded_round_dir() {
     fs::remove_all(d);
     fs::create_directories(d);
     testing_support::write_file(d, "replay.txt", "0\n0 0 0 0 0 0 0 0\n");
-    testing_support::write_file(d, "setting.ini", "[game]\n");
+    // Without the winter theme: its four screen-sized snow layers would dominate the drawing.
+    testing_support::write_file(d, "setting.ini", "[game]\nsnow = 0\n");
     testing_support::Game game(1, 1, d);
     round_greedy::start_live_round(game, 3);
     round_greedy::play_round(game);
