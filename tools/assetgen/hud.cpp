@@ -173,26 +173,27 @@ Sheet pause_game() {
                      pause_box("つづける", false, Icon::play), pause_box("リスタート", false, Icon::again)});
 }
 
+// 215 x 48, drawn at the top of the screen above the pause heading (which rests at y 50).
 Sheet stage_clear() {
-  Image img(215, 100);
-  snowy_panel(img, 4, 14, 207, 80, pal::sky, pal::blue, pal::white);
-  const Image title = outlined_pixel_text("CLEAR!", 4, pal::sand, pal::ink);
-  blit_centred(img, title, 108, 44);
-  const Image sub = outlined_text("스테이지 클리어 · ステージクリア", 11, pal::white, pal::navy);
-  blit_centred(img, sub, 108, 77);
-  for (int k = 0; k < 5; ++k) {  // a row of stars above
-    const int cx = 48 + k * 30, cy = k % 2 ? 8 : 10;
+  Image img(215, 48);
+  snowy_panel(img, 2, 4, 211, 43, pal::sky, pal::blue, pal::white);
+  const Image title = outlined_pixel_text("STAGE CLEAR!", 2, pal::sand, pal::ink);
+  blit_centred(img, title, 108, 19);
+  const Image sub = outlined_text("스테이지 클리어 · ステージクリア", 10, pal::white, pal::navy);
+  blit_centred(img, sub, 108, 36);
+  for (int k = 0; k < 2; ++k) {  // a star at each end
+    const int cx = k ? 199 : 16, cy = 24;
     std::vector<Point> star;
     for (int i = 0; i < 10; ++i) {
-      const double a = -3.14159265 / 2 + i * 3.14159265 / 5, r = i % 2 ? 3.2 : 8;
+      const double a = -3.14159265 / 2 + i * 3.14159265 / 5, r = i % 2 ? 3.5 : 9;
       star.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     img.fill_polygon(star, pal::ink);
     for (auto& p : star) p = {cx + (p.x - cx) * 0.75, cy + (p.y - cy) * 0.75};
-    img.fill_polygon(star, k == 2 ? pal::gold : pal::sand);
+    img.fill_polygon(star, pal::gold);
   }
-  sparkle(img, 14, 30, 3, pal::white);
-  sparkle(img, 200, 82, 3, pal::white);
+  sparkle(img, 30, 8, 2, pal::white);
+  sparkle(img, 186, 40, 2, pal::white);
   return make_sheet("stage_clear", {img});
 }
 
