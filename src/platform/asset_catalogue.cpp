@@ -3,8 +3,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,9 +34,39 @@ int whole_field(const nlohmann::json& entry, const char* key, int low, int high,
   return it->get<int>();
 }
 
+// The large sheets take most of the start-up to decode, so they are decoded side by side,
+// largest first; for drawing each goes straight into the pixel format the renderers draw
+// fastest. A sheet that does not decode is left empty.
+void decode_sheets(const std::array<std::string, sprite_count>& paths, bool for_drawing,
+                   std::array<SurfacePtr, sprite_count>& sheets) {
+  IMG_Init(IMG_INIT_PNG);  // once, before the workers use it
+  std::array<int, sprite_count> order;
+  std::array<std::uintmax_t, sprite_count> bytes;
+  for (int i = 0; i < sprite_count; ++i) {
+    order[i] = i;
+    std::error_code ec;
+    bytes[i] = std::filesystem::file_size(paths[i], ec);
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return bytes[a] > bytes[b]; });
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int k = next++; k < sprite_count; k = next++) {
+      const int i = order[k];
+      sheets[i].reset(IMG_Load(paths[i].c_str()));
+      if (sheets[i] && for_drawing)
+        sheets[i].reset(SDL_ConvertSurfaceFormat(sheets[i].get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+  };
+  const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<std::thread> pool;
+  for (int k = 1; k < workers; ++k) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+}
+
 }  // namespace
 
-AssetCatalogue::AssetCatalogue(const std::string& assets_dir) : dir(assets_dir) {
+AssetCatalogue::AssetCatalogue(const std::string& assets_dir, bool for_drawing) : dir(assets_dir) {
   namespace fs = std::filesystem;
   const std::string manifest = (fs::path(dir) / "manifest.json").string();
   std::ifstream in(manifest);
@@ -43,6 +77,7 @@ AssetCatalogue::AssetCatalogue(const std::string& assets_dir) : dir(assets_dir) 
     fail("corrupt asset file", manifest);
 
   constexpr int most = 1 << 14;  // no sheet of ours comes near this in any measure
+  std::array<std::string, sprite_count> paths;
   for (int i = 0; i < sprite_count; ++i) {
     const std::string name(sprite_name(static_cast<Sprite>(i)));
     const auto it = j["sprites"].find(name);
@@ -57,17 +92,22 @@ AssetCatalogue::AssetCatalogue(const std::string& assets_dir) : dir(assets_dir) 
     s.columns = whole_field(*it, "columns", 1, most, manifest, name);
     s.origin_x = whole_field(*it, "origin_x", -most, most, manifest, name);
     s.origin_y = whole_field(*it, "origin_y", -most, most, manifest, name);
+    paths[i] = (fs::path(dir) / s.file).string();
+    if (!fs::is_regular_file(paths[i])) fail("missing asset file", paths[i]);
+  }
 
-    const std::string path = (fs::path(dir) / s.file).string();
-    if (!fs::is_regular_file(path)) fail("missing asset file", path);
-    sheets[i].reset(IMG_Load(path.c_str()));
-    if (!sheets[i]) fail("corrupt asset file", path);
+  decode_sheets(paths, for_drawing, sheets);
+  for (int i = 0; i < sprite_count; ++i) {
+    const auto& s = sprites[i];
+    if (!sheets[i]) fail("corrupt asset file", paths[i]);
+    const int width = sheets[i]->w, height = sheets[i]->h;
+    if (!for_drawing) sheets[i].reset();
     const int rows = (s.frames + s.columns - 1) / s.columns;
     const int columns = std::min(s.frames, s.columns);
-    if (sheets[i]->w < columns * s.frame_width || sheets[i]->h < rows * s.frame_height)
+    if (width < columns * s.frame_width || height < rows * s.frame_height)
       fail("sprite sheet smaller than its " + std::to_string(s.frames) + " frames of " +
                std::to_string(s.frame_width) + "x" + std::to_string(s.frame_height) + ":",
-           path);
+           paths[i]);
   }
 
   for (int i = 0; i < sound_count; ++i) {
@@ -85,6 +125,6 @@ AssetCatalogue::AssetCatalogue(const std::string& assets_dir) : dir(assets_dir) 
   if (!fs::is_regular_file(journal)) fail("missing asset file", journal);
 }
 
-void check_assets(const std::string& assets_dir) { AssetCatalogue check(assets_dir); }
+void check_assets(const std::string& assets_dir) { AssetCatalogue check(assets_dir, false); }
 
 }  // namespace platform

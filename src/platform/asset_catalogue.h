@@ -24,12 +24,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Every sprite sheet decoded and every sound file checked; throws StartupError (naming the
 // file) when one is missing, cannot be decoded, or does not have the manifest's geometry.
+// Only for drawing are the decoded sheets kept.
 struct AssetCatalogue {
-  explicit AssetCatalogue(const std::string& assets_dir);
+  AssetCatalogue(const std::string& assets_dir, bool for_drawing);
 
   std::string dir;
   std::array<SpriteSheet, sprite_count> sprites;
-  std::array<SurfacePtr, sprite_count> sheets;  // the decoded PNGs, until a renderer takes them
+  std::array<SurfacePtr, sprite_count> sheets;  // decoded, until a renderer takes them
   std::array<std::string, sound_count> sound_files;  // full paths
 
   const SpriteSheet& sheet(Sprite s) const { return sprites[static_cast<int>(s)]; }

@@ -30,7 +30,7 @@ struct HeadlessSession::Canvas {
 HeadlessSession::HeadlessSession(const RunOptions& options) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // no sound device is ever opened
   assets_dir_ = find_assets_dir(options.assets_dir);
-  AssetCatalogue assets(assets_dir_);
+  AssetCatalogue assets(assets_dir_, options.draw);
   const FontChoice font = find_font(AssetConfig(assets_dir_), assets_dir_);
   HeadlessOptions headless{find_data_dir(options.data_dir), assets_dir_, options.seed,
                            options.day, options.draw, options.events};

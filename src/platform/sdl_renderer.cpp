@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <numbers>
 
 namespace platform {
@@ -27,13 +28,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontCh
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   for (int i = 0; i < sprite_count; ++i) {
     sheets_[i] = assets.sprites[i];
-    textures_[i] = SDL_CreateTextureFromSurface(sdl_, assets.sheets[i].get());
-    if (!textures_[i])
-      throw StartupError("snake: cannot load sprite sheet " + assets.dir + "/" + sheets_[i].file +
-                         " (" + SDL_GetError() + ")");
-    SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeNearest);
-    assets.sheets[i].reset();
+    pictures_[i] = std::move(assets.sheets[i]);
   }
   room_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width,
                             screen_height);
@@ -120,10 +115,28 @@ SDL_Rect SdlRenderer::frame_rect(Sprite s, int frame) const {
           sh.frame_height};
 }
 
+SDL_Texture* SdlRenderer::texture(Sprite s) {
+  const int i = static_cast<int>(s);
+  if (!textures_[i]) {
+    textures_[i] = SDL_CreateTextureFromSurface(sdl_, pictures_[i].get());
+    if (!textures_[i]) {
+      // Out of texture memory, say: the sheet is drawn as nothing rather than ending the game.
+      std::cerr << "snake: cannot load the sprite sheet " << sheets_[i].file << " (" << SDL_GetError()
+                << ")\n";
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeNearest);
+    pictures_[i].reset();
+  }
+  return textures_[i];
+}
+
 SDL_Texture* SdlRenderer::tinted(Sprite s, Colour blend, double alpha) {
   const Uint8 a = alpha_byte(alpha);
   if (a == 0) return nullptr;
-  SDL_Texture* t = textures_[static_cast<int>(s)];
+  SDL_Texture* t = texture(s);
+  if (!t) return nullptr;
   SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
   SDL_SetTextureAlphaMod(t, a);
   return t;
@@ -181,7 +194,8 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
   const double b = std::min(top + height, double(sh.frame_height));
   const Uint8 a = alpha_byte(alpha);
   if (r <= l || b <= t || a == 0 || xscale == 0 || yscale == 0) return;
-  SDL_Texture* tex = textures_[static_cast<int>(s)];
+  SDL_Texture* tex = texture(s);
+  if (!tex) return;
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   int tw = 0, th = 0;

@@ -20,7 +20,8 @@ inline constexpr int screen_height = 640;
 
 class SdlRenderer : public Renderer {
  public:
-  // Takes the decoded sheets out of `assets`. Throws StartupError when the font will not open.
+  // Takes the decoded sheets out of `assets`; each becomes a texture when first drawn. Throws
+  // StartupError when the font will not open.
   SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
@@ -66,7 +67,8 @@ class SdlRenderer : public Renderer {
   };
   const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
   SDL_Rect frame_rect(Sprite s, int frame) const;
-  // Prepares the sheet of `s` for a copy with this blend colour and alpha; false: invisible.
+  SDL_Texture* texture(Sprite s);
+  // Prepares the sheet of `s` for a copy with this blend colour and alpha; null: invisible.
   SDL_Texture* tinted(Sprite s, Colour blend, double alpha);
   const Text& text(std::string_view utf8, int halign, int wrap_width);
   void put_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
@@ -75,6 +77,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl_;
   SDL_Texture* room_ = nullptr;
   std::array<SpriteSheet, sprite_count> sheets_;
+  std::array<SurfacePtr, sprite_count> pictures_;  // sheets not drawn yet
   std::array<SDL_Texture*, sprite_count> textures_{};
   TTF_Font* font_ = nullptr;
   std::unordered_map<std::string, Text> texts_;

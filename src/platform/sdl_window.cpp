@@ -377,7 +377,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   if (TTF_Init() != 0)
     throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");
   const std::string assets_dir = find_assets_dir(options.assets_dir);
-  AssetCatalogue assets(assets_dir);
+  AssetCatalogue assets(assets_dir, true);
   const FontChoice font = find_font(AssetConfig(assets_dir), assets_dir);
   const std::string data_dir = find_data_dir(options.data_dir);
 
