@@ -41,6 +41,10 @@ void run_simulated_frame(core::Controller& g) {
 }  // namespace
 
 void draw_play_screen(core::Controller& g) {
+  // Texts are white and left-aligned unless a layer says otherwise; a screen drawn earlier in
+  // the frame may have left another colour.
+  g.draw().set_colour(platform::white);
+  g.draw().set_text_align(0, 0);
   draw_hurdles(g);
   draw_debug_log(g);
   if (g.game_count_down == 0) {
