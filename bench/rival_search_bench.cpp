@@ -50,7 +50,8 @@ static void BM_RivalDecisionCrowdedBoard(benchmark::State& state) {
     r.offset_x = r.offset_y = 0;
     g.replay_database.counts.rival_count = 0;  // the live journal would grow without end
     play::advance_rival(g);
-    benchmark::ClobberMemory();  // not DoNotOptimize(r.facing): with this library it garbles a double
+    // Not DoNotOptimize(r.facing): with this library build it garbles a double.
+    benchmark::ClobberMemory();
   }
   if (g.ai_database.facing != 2) state.SkipWithError("expected the first move right");
 }

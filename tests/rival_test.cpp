@@ -216,7 +216,8 @@ TEST(RivalPath, ASearchFillsAtMost100SlotsAndVisitsEachCellOnce) {
   EXPECT_EQ(q[101].cell_x, 7);  // never written
   EXPECT_EQ(q[100].cell_x, 7);  // the 99 walkable cells fill slots 1 to 99
   std::array<std::array<int, 11>, 11> seen{};
-  for (int i = 1; i <= 99; ++i) seen[static_cast<int>(q[i].cell_x)][static_cast<int>(q[i].cell_y)]++;
+  for (int i = 1; i <= 99; ++i)
+    seen[static_cast<int>(q[i].cell_x)][static_cast<int>(q[i].cell_y)]++;
   for (int x = 1; x <= 10; ++x)
     for (int y = 1; y <= 10; ++y) EXPECT_EQ(seen[x][y], x == 10 && y == 10 ? 0 : 1);
   EXPECT_EQ(game.g().ai_database.facing, 0);  // slot 2: down, the first walkable neighbour
@@ -389,4 +390,21 @@ TEST(RivalDrawing, TheCharactersRivalFrameAtItsSlidingPositionBlackInUmbrelMode)
     EXPECT_EQ(parts[0].y, 32 + 20 - 28);
     EXPECT_EQ(parts[0].blend, c.blend);
   }
+}
+
+TEST(RivalPlayback, FollowsTheRecordedDirectionsWithoutAProfileThenItsOwnSearch) {
+  Game game;
+  board(game, {10, 10}, {1, 8});  // its own search goes down, and left once it is off column 1
+  auto& g = game.g();
+  g.replay = 1;  // the replay viewer
+  g.difficulty_database.rival_on = 0;
+  g.replay_database.counts.rival_count = 2;
+  g.replay_database.rows[1].rival_dir = 2;
+  g.replay_database.rows[2].rival_dir = 2;
+  play::place_rival(g);
+  ASSERT_TRUE(play::rival_in_round(g));
+  run_rival(game, 3 * 33);
+  EXPECT_EQ(rival_log(g), (std::vector<std::string>{"ai right", "ai right", "ai left"}));
+  EXPECT_EQ(g.replay_database.counts.rival_cursor, 2);
+  EXPECT_EQ(g.replay_database.counts.rival_count, 2);  // nothing recorded in playback
 }

@@ -123,7 +123,8 @@ void place_rival(core::Controller& g) {
 void advance_rival(core::Controller& g) {
   auto& r = g.ai_database;
   if (g.delay > 0) g.delay -= 1;
-  if (std::fmod(g.timer, r.anim_period) == 0) r.anim_frame = r.anim_frame >= 3 ? 0 : r.anim_frame + 1;
+  if (std::fmod(g.timer, r.anim_period) == 0)
+    r.anim_frame = r.anim_frame >= 3 ? 0 : r.anim_frame + 1;
   if (r.offset_x == 0 && r.offset_y == 0) {
     // Aligned: it decides, unless it waits after a theft or the round is over.
     if (g.game_over == 0 && g.delay <= 0) decide(g);
