@@ -51,9 +51,9 @@ Face find_face(const char* family) {
 
 bool has_hangul(std::string_view s) {
   // Hangul syllables and jamo are U+1100..U+11FF, U+3130..U+318F, U+AC00..U+D7AF.
-  for (std::size_t i = 0; i + 2 < s.size() + 0; ++i) {
+  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
     const auto c0 = static_cast<unsigned char>(s[i]);
-    if ((c0 & 0xF0) != 0xE0 || i + 2 >= s.size()) continue;
+    if ((c0 & 0xF0) != 0xE0) continue;  // every Hangul code point takes three bytes
     const unsigned cp = ((c0 & 0x0F) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
                         (static_cast<unsigned char>(s[i + 2]) & 0x3F);
     if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F))

@@ -142,13 +142,6 @@ void Image::vertical_gradient(int x, int y, int w, int h, Rgba top, Rgba bottom)
   for (int yy = 0; yy < h; ++yy) fill_rect(x, y + yy, w, 1, mix(top, bottom, h > 1 ? double(yy) / (h - 1) : 0));
 }
 
-void Image::dither_rect(int x, int y, int w, int h, Rgba a, Rgba b, double t) {
-  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  for (int yy = y; yy < y + h; ++yy)
-    for (int xx = x; xx < x + w; ++xx)
-      blend(xx, yy, (bayer[yy & 3][xx & 3] + 0.5) / 16.0 < t ? b : a);
-}
-
 void Image::blit(const Image& src, int dx, int dy) { blit_part(src, 0, 0, src.w_, src.h_, dx, dy); }
 
 void Image::blit_part(const Image& src, int sx, int sy, int w, int h, int dx, int dy) {
@@ -178,13 +171,6 @@ Image Image::scaled_down(int factor) const {
   return out;
 }
 
-Image Image::flipped_x() const {
-  Image out(w_, h_);
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) out.px_[out.idx(w_ - 1 - x, y)] = px_[idx(x, y)];
-  return out;
-}
-
 Image Image::cropped(int x, int y, int w, int h) const {
   Image out(w, h);
   for (int yy = 0; yy < h; ++yy)
@@ -203,15 +189,6 @@ void Image::outline(Rgba c, bool diagonals) {
       if (diagonals) near = near || is(x - 1, y - 1) || is(x + 1, y - 1) || is(x - 1, y + 1) || is(x + 1, y + 1);
       if (near) px_[idx(x, y)] = c;
     }
-}
-
-void Image::recolour(Rgba from, Rgba to) {
-  for (auto& p : px_)
-    if (p == from) p = to;
-}
-
-void Image::fade(double alpha) {
-  for (auto& p : px_) p.a = std::uint8_t(std::lround(p.a * alpha));
 }
 
 std::uint64_t Dice::next() {

@@ -53,8 +53,6 @@ class Image {
   void thick_line(double x0, double y0, double x1, double y1, double r, Rgba c);
   void fill_polygon(const std::vector<Point>& pts, Rgba c);
   void vertical_gradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
-  // Ordered dither between two colours: t is the share of b (0..1).
-  void dither_rect(int x, int y, int w, int h, Rgba a, Rgba b, double t);
 
   // Copies another picture over this one (alpha over), top-left at (dx, dy).
   void blit(const Image& src, int dx, int dy);
@@ -63,15 +61,10 @@ class Image {
   void blit_scaled(const Image& src, int dx, int dy, int factor);
   Image scaled(int factor) const;
   Image scaled_down(int factor) const;  // keeps one pixel of every factor x factor block
-  Image flipped_x() const;
   Image cropped(int x, int y, int w, int h) const;
 
   // A one-pixel outline of colour c around every opaque pixel (on transparent neighbours).
   void outline(Rgba c, bool diagonals = false);
-  // Replaces every pixel of colour from by to.
-  void recolour(Rgba from, Rgba to);
-  // Multiplies the alpha of every pixel.
-  void fade(double alpha);
 
  private:
   std::size_t idx(int x, int y) const { return std::size_t(y) * std::size_t(w_) + std::size_t(x); }
