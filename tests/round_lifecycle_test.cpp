@@ -229,3 +229,24 @@ TEST(RoundDemo, TheDemoIsSilentAndStartsItsRoundAgainWhenItEnds) {
   EXPECT_TRUE(game.events("sound").empty());
   EXPECT_TRUE(game.events("achievement").empty());
 }
+
+TEST(RoundViewer, AnEndedRoundHoldsItsLastPositionWhileTheViewerKeepsItPlaying) {
+  Game game;
+  round_greedy::start_live_round(game, 1);
+  core::Controller& g = game.g();
+  g.replay = 1;  // the viewer's mode; it clears the pause after every frame
+  run_to_rest(game);
+  const double x = g.character_database[1].cell_x, y = g.character_database[1].cell_y;
+  game.clear_events();
+  for (int n = 0; n < 300; ++n) {
+    g.pause = 0;
+    game.frame();
+    ASSERT_EQ(g.pause, 1);
+  }
+  EXPECT_EQ(g.character_database[1].cell_x, x);
+  EXPECT_EQ(g.character_database[1].cell_y, y);
+  const auto sounds = names(game.events("sound"));
+  EXPECT_GE(count(sounds, "item_change_bgm"), 2);
+  EXPECT_EQ(count(sounds, "pause_bgm"), 0);
+  EXPECT_TRUE(game.events("achievement").empty());
+}
