@@ -30,9 +30,19 @@ struct LoadResult {
   double rows_loaded = 0;    // rows 1 to rows_loaded were read whole and in order
 };
 
-// Reads `text` into `db`: rows 0 to the last row read whole are overwritten, rows after it
-// keep what they held. The counts are clipped to the rows whose values are valid for their
-// journal and the cursors to the counts. `db.rows` grows as far as rows are actually read.
+// Reads `text` into `db`. Lines end in LF or CR LF; numbers are separated by blanks or tabs;
+// a number is a finite whole number in decimal (or exponent) form; what a line holds after
+// the numbers it is read for is skipped, and so are lines after the last row.
+// - The first line must start with a number L >= 0, else nothing is loaded. An L above
+//   `journal_row_limit` counts as that limit.
+// - Row 0 must hold eight numbers, else nothing is loaded.
+// - Rows 1 to L are read in order; the first missing row, or the first with fewer than eight
+//   numbers or with a token that is no whole number, ends the reading. Rows read replace
+//   the table's rows; later rows keep what they held. `db.rows` grows only by rows read.
+// - Each count is clipped to 0 .. the rows read (the directions also to 999), then to the
+//   rows before the first one whose entry is out of range for that journal (a direction or
+//   rival direction outside 0-3, a cell outside 1-10, an item kind outside 0-4, a hurdle
+//   kind outside 0-1). Each cursor is clipped to 0 .. its count.
 LoadResult load_journal_text(std::string_view text, core::ReplayDatabase& db);
 
 }  // namespace replay
