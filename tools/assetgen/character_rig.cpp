@@ -279,20 +279,24 @@ void paint_character(Image& img, int c, int pose, double hx, double hy, double r
   const PoseDef& d = poses[pose];
   Image layer(img.width(), img.height());
   const Pen p{layer, hx, hy, r};
-  hair_back(p, c, k);
-  hood_back(p, c, k);
+  // Each pose leans and lifts the head a little, so the poses read differently at a glance.
+  static const double lean[pose_count] = {0.05, 0, 0.07, 0, -0.09, 0.05, -0.05};
+  static const double lift[pose_count] = {0, -0.07, 0, 0.03, 0.02, -0.02, 0.05};
+  const Pen h{layer, hx + lean[pose] * r, hy + lift[pose] * r, r};
+  hair_back(h, c, k);
+  hood_back(h, c, k);
   body(p, c, k);
   // Arms held low go behind the head; raised ones and hands near the face go in front.
   const bool left_front = d.left.hy < 1.6 || d.mug, right_front = d.right.hy < 1.6 || d.mug;
   if (!left_front) arm(p, c, k, -1, d.left);
   if (!right_front) arm(p, c, k, 1, d.right);
   layer.outline(pal::ink);
-  face(p, c, pose, k);
-  hood_front(p, c, k);
+  face(h, c, pose, k);
+  hood_front(h, c, k);
   if (c == 0) {
     for (int side = -1; side <= 1; side += 2) {
-      p.poly({{side * 0.78, 0.2}, {side * 1.02, 0.3}, {side * 1.12, 1.9}, {side * 0.95, 2.35}, {side * 0.72, 1.7}}, k.hair);
-      p.stroke(side * 0.9, 0.6, side * 0.95, 1.8, 0.04, k.hair_shade);
+      h.poly({{side * 0.78, 0.2}, {side * 1.02, 0.3}, {side * 1.12, 1.9}, {side * 0.95, 2.35}, {side * 0.72, 1.7}}, k.hair);
+      h.stroke(side * 0.9, 0.6, side * 0.95, 1.8, 0.04, k.hair_shade);
     }
   }
   if (left_front) arm(p, c, k, -1, d.left);
