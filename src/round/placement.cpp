@@ -20,10 +20,11 @@ void mark(core::Controller& g, double x, double y, double value) {
   if (x >= 0 && x <= 11 && y >= 0 && y <= 11) g.root[int(x)][int(y)] = value;
 }
 
-void mark_snake(core::Controller& g, bool by_row_number, double interval) {
+// Each segment by its row number, or in the hurdle placement by the interval being served.
+void mark_snake(core::Controller& g, double interval = 0) {
   for (int i = 1; i <= static_cast<int>(g.tail_long); ++i) {
     const auto& row = g.character_database[i];
-    mark(g, row.cell_x, row.cell_y, by_row_number ? i : interval);
+    mark(g, row.cell_x, row.cell_y, interval > 0 ? interval : i);
   }
 }
 
@@ -38,7 +39,7 @@ void mark_hurdles(core::Controller& g) {
 void mark_rival(core::Controller& g) { mark(g, g.ai_database.cell_x, g.ai_database.cell_y, rival_mark); }
 
 void place_item(core::Controller& g, int draw_limit) {
-  mark_snake(g, true, 0);
+  mark_snake(g);
   mark_hurdles(g);
   filter_candidates(g, 2);
   draw_candidate_pair(g, nullptr, draw_limit);
@@ -104,7 +105,7 @@ void place_item_after_theft(core::Controller& g) {
 
 bool place_hurdle(core::Controller& g, int interval) {
   clear_board_marks(g);
-  mark_snake(g, false, interval);
+  mark_snake(g, interval);
   const auto& head = g.character_database[1];
   for (int d = 0; d < 4; ++d) mark(g, head.cell_x + direction_dx[d], head.cell_y + direction_dy[d], 1);
   mark(g, g.item_box.cell_x, g.item_box.cell_y, item_mark);
