@@ -1,5 +1,5 @@
 // characters.h -- the three characters' rig: one painter that draws Vessa, Lumo or Kettrin in
-// any of their seven poses at any size, used by the portraits, the reveal art and the badges.
+// any of their seven poses at any size, used by the portraits and the reveal art.
 #pragma once
 
 #include "image.h"

@@ -1,4 +1,4 @@
-// music.cpp -- the background tune: a 32-second winter waltz of bells, pulse lead, bass and
+// music.cpp -- the background tune: a 32-second winter tune of bells, pulse lead, bass and
 // sleigh bells in C major, rendered round its own loop point so it repeats without a seam.
 #include <sstream>
 #include <string>
