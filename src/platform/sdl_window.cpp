@@ -18,41 +18,35 @@
 #include "platform/sdl_renderer.h"
 #include "platform/services.h"
 #include "platform/startup.h"
+#include "platform/window_geometry.h"
 
 namespace platform {
 
 namespace {
 
-constexpr double frame_seconds = 1.0 / 60;
-// After a stall (a slow frame, a dialog, a dragged window) at most this many frames are
-// caught up; the rest of the lost time is dropped rather than run as a burst.
-constexpr int most_catch_up_frames = 4;
-
-// Where the 360 x 640 screen sits in the window's output, and back again for the mouse.
-struct Letterbox {
-  SDL_FRect box{0, 0, screen_width, screen_height};
+// Where the screen sits in the window's output, and window points (the mouse) to the
+// logical screen; on high-density displays a point is several output pixels.
+struct WindowView {
+  Letterbox box;
   double pixels_per_point_x = 1, pixels_per_point_y = 1;
 
-  static Letterbox of(SDL_Window* window, SDL_Renderer* sdl) {
-    Letterbox l;
+  static WindowView of(SDL_Window* window, SDL_Renderer* sdl) {
+    WindowView v;
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     SDL_GetRendererOutputSize(sdl, &out_w, &out_h);
     SDL_GetWindowSize(window, &win_w, &win_h);
-    if (out_w <= 0 || out_h <= 0) return l;
-    const double scale = std::min(double(out_w) / screen_width, double(out_h) / screen_height);
-    l.box.w = static_cast<float>(screen_width * scale);
-    l.box.h = static_cast<float>(screen_height * scale);
-    l.box.x = static_cast<float>(std::floor((out_w - l.box.w) / 2));
-    l.box.y = static_cast<float>(std::floor((out_h - l.box.h) / 2));
-    if (win_w > 0 && win_h > 0) {
-      l.pixels_per_point_x = double(out_w) / win_w;
-      l.pixels_per_point_y = double(out_h) / win_h;
+    v.box = Letterbox::fit(out_w, out_h);
+    if (win_w > 0 && win_h > 0 && out_w > 0 && out_h > 0) {
+      v.pixels_per_point_x = double(out_w) / win_w;
+      v.pixels_per_point_y = double(out_h) / win_h;
     }
-    return l;
+    return v;
   }
-  // Window points to the logical screen; the margins map outside 0..360 and 0..640.
-  double logical_x(int x) const { return (x * pixels_per_point_x - box.x) * screen_width / box.w; }
-  double logical_y(int y) const { return (y * pixels_per_point_y - box.y) * screen_height / box.h; }
+  SDL_FRect rect() const {
+    return {float(box.x), float(box.y), float(box.width), float(box.height)};
+  }
+  double logical_x(int x) const { return box.logical_x(x * pixels_per_point_x); }
+  double logical_y(int y) const { return box.logical_y(y * pixels_per_point_y); }
 };
 
 int key_code(const SDL_Keysym& key) {
@@ -216,7 +210,7 @@ class SdlWindowPlatform : public Platform {
 
   // Turns the window's events into input for the next frame.
   void take_event(const SDL_Event& e) {
-    const auto l = Letterbox::of(window, renderer_.sdl());
+    const auto l = WindowView::of(window, renderer_.sdl());
     ScriptEvent s;
     switch (e.type) {
       case SDL_QUIT: closed = true; return;
@@ -254,12 +248,12 @@ class SdlWindowPlatform : public Platform {
   }
 
   void show() {
-    renderer_.show_frame(Letterbox::of(window, renderer_.sdl()).box);
+    renderer_.show_frame(WindowView::of(window, renderer_.sdl()).rect());
     SDL_RenderPresent(renderer_.sdl());
   }
 
   SdlRenderer& sdl_renderer() { return renderer_; }
-  Letterbox letterbox() const { return Letterbox::of(window, renderer_.sdl()); }
+  WindowView view() const { return WindowView::of(window, renderer_.sdl()); }
 
   SDL_Window* window;
   bool end_requested = false, restart_requested = false, closed = false;
@@ -310,12 +304,12 @@ int SdlDialogs::own_box(const std::string& text, const std::vector<const char*>&
   constexpr float panel_y = 220, panel_h = 200;
   int chosen = -1;
   while (chosen < 0) {
-    const auto l = p_.letterbox();
-    r.show_frame(l.box);
+    const auto l = p_.view();
+    r.show_frame(l.rect());
     // Draw in screen coordinates scaled into the letterbox.
-    const SDL_Rect viewport{int(l.box.x), int(l.box.y), int(l.box.w), int(l.box.h)};
+    const SDL_Rect viewport{int(l.box.x), int(l.box.y), int(l.box.width), int(l.box.height)};
     SDL_RenderSetViewport(sdl, &viewport);
-    SDL_RenderSetScale(sdl, l.box.w / screen_width, l.box.h / screen_height);
+    SDL_RenderSetScale(sdl, float(l.box.width / screen_width), float(l.box.height / screen_height));
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 160);
     const SDL_FRect dim{0, 0, screen_width, screen_height};
@@ -354,12 +348,10 @@ int SdlDialogs::own_box(const std::string& text, const std::vector<const char*>&
   return chosen;
 }
 
-// The largest whole scale at which the window fits the display, at least 1.
 int default_scale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  constexpr int decorations = 40;  // title bar and frame
-  return std::max(1, std::min(usable.w / screen_width, (usable.h - decorations) / screen_height));
+  return largest_window_scale(usable.w, usable.h);
 }
 
 }  // namespace
@@ -412,7 +404,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
 
   const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 before = SDL_GetPerformanceCounter();
-  double owed = 0;  // seconds of game time not yet run
+  FrameClock clock;
   long long frame = 0;
   bool running = true;
   while (running) {
@@ -420,15 +412,10 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     while (SDL_PollEvent(&e)) p->take_event(e);
     if (p->closed) break;
     const Uint64 now = SDL_GetPerformanceCounter();
-    owed += (now - before) / ticks_per_second;
+    const int due = clock.advance((now - before) / ticks_per_second);
     before = now;
-    if (owed > most_catch_up_frames * frame_seconds) owed = frame_seconds;
-
-    bool ran = false;
-    while (running && owed >= frame_seconds) {
-      owed -= frame_seconds;
+    for (int k = 0; k < due && running; ++k) {
       p->run_frame(*app, ++frame);
-      ran = true;
       const bool last = p->end_requested || p->closed || (options.frames && frame >= *options.frames);
       if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0))
         dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
@@ -442,11 +429,11 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
         app->start_up();
       }
     }
-    if (ran) {
+    if (due > 0) {
       p->show();
     } else {
       // Sleep until the next frame is due (vsync paces the presents where it is on).
-      const double wait = frame_seconds - owed;
+      const double wait = clock.until_next_frame();
       if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
     }
   }

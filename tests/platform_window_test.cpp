@@ -1,0 +1,65 @@
+// platform_window_test.cpp -- the window's frame clock, letterbox and default size.
+#include <gtest/gtest.h>
+
+#include "platform/window_geometry.h"
+
+using platform::FrameClock;
+using platform::Letterbox;
+
+namespace {
+// Frames run over `seconds` of a display refreshing `hz` times a second.
+int frames_over(double hz, double seconds) {
+  FrameClock clock;
+  int frames = 0;
+  for (int tick = 0; tick < static_cast<int>(hz * seconds); ++tick) frames += clock.advance(1 / hz);
+  return frames;
+}
+}  // namespace
+
+TEST(PlatformFrameClock, RunsSixtyFramesASecondAtAnyRefreshRate) {
+  for (double hz : {30.0, 59.94, 60.0, 75.0, 144.0, 240.0, 1000.0}) {
+    SCOPED_TRACE(hz);
+    EXPECT_NEAR(frames_over(hz, 10), 600, 1);
+  }
+}
+
+TEST(PlatformFrameClock, CatchesUpAShortStallButDropsALongOne) {
+  FrameClock clock;
+  EXPECT_EQ(clock.advance(3.5 / 60), 3);               // a slow frame: caught up
+  EXPECT_EQ(clock.advance(0.5 / 60), 1);
+  EXPECT_EQ(clock.advance(2.0), 1);                    // a dialog held for two seconds
+  EXPECT_EQ(clock.advance(1.0 / 60), 1);               // and then the normal pace again
+  EXPECT_LE(clock.advance(FrameClock::most_catch_up / 60.0), FrameClock::most_catch_up);
+}
+
+TEST(PlatformLetterbox, FitsTheScreenAndMapsTheMarginsOutside) {
+  struct Case {
+    int w, h;
+    double x, y, width, height;
+  };
+  const Case cases[] = {
+      {360, 640, 0, 0, 360, 640},     {720, 1280, 0, 0, 720, 1280},
+      {1000, 1280, 140, 0, 720, 1280}, {720, 2000, 0, 360, 720, 1280},
+      {180, 640, 0, 160, 180, 320},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const auto l = Letterbox::fit(c.w, c.h);
+    EXPECT_DOUBLE_EQ(l.x, c.x);
+    EXPECT_DOUBLE_EQ(l.y, c.y);
+    EXPECT_DOUBLE_EQ(l.width, c.width);
+    EXPECT_DOUBLE_EQ(l.height, c.height);
+    EXPECT_DOUBLE_EQ(l.logical_x(l.x + l.width / 2), 180);
+    EXPECT_DOUBLE_EQ(l.logical_y(l.y + l.height), 640);
+  }
+  const auto l = Letterbox::fit(1000, 1280);
+  EXPECT_DOUBLE_EQ(l.logical_x(0), -70);  // in the left margin, unclamped
+  EXPECT_DOUBLE_EQ(l.logical_x(1000), 430);
+}
+
+TEST(PlatformLetterbox, DefaultWindowScaleIsTheLargestThatFits) {
+  EXPECT_EQ(platform::largest_window_scale(1920, 1040), 1);
+  EXPECT_EQ(platform::largest_window_scale(2560, 1400), 2);
+  EXPECT_EQ(platform::largest_window_scale(3840, 2120), 3);
+  EXPECT_EQ(platform::largest_window_scale(800, 600), 1);  // too small: still 1
+}
