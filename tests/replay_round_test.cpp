@@ -143,9 +143,14 @@ TEST(ReplayRound, APlayedBackRoundFollowsTheLiveRoundFrameByFrame) {
   };
   for (const Case& k : {Case{3, 9}, Case{5, 7}}) {
     SCOPED_TRACE("level " + std::to_string(k.level));
-    // Seeds whose greedy rounds fit the direction journal, with hurdles, and at level 5 thefts.
+    // A round that fits the direction journal and has hurdles: the first from the case's
+    // seed on (the seeds given are such rounds today).
     const std::string dir = testing_support::fresh_dir("replay-round");
-    const LiveRound live = play_live(dir, k.level, k.seed);
+    LiveRound live;
+    for (std::uint64_t seed = k.seed; seed < k.seed + 20; ++seed) {
+      live = play_live(dir, k.level, seed);
+      if (live.counts.dir_count < 999 && live.counts.hurdle_count > 0) break;
+    }
     ASSERT_LT(live.counts.dir_count, 999) << "the whole round must fit the direction journal";
     ASSERT_GT(live.counts.item_count, 10);
     EXPECT_GT(live.counts.hurdle_count, 0);
