@@ -13,10 +13,10 @@ namespace {
 constexpr int page_width = 2400;
 constexpr int margin = 12;
 
-// Large frames are shown reduced by a whole factor so each fits a 200-pixel box.
+// Large frames are shown reduced by a whole factor so each fits a 320-pixel box.
 int reduction(const Sheet& s) {
   int f = 1;
-  while (std::max(s.frame_width, s.frame_height) / f > 200) ++f;
+  while (std::max(s.frame_width, s.frame_height) / f > 320) ++f;
   return f;
 }
 
@@ -47,8 +47,10 @@ int lay_out(const std::vector<Sheet>& sheets, Image* img) {
       }
       if (img) {
         checker(*img, x, y, sw, sh);
-        if (s.frame_width == 1)
+        if (s.frame_width == 1) {  // framed, so a swatch of the page's own dark still shows
+          img->rect(x - 1, y - 1, sw + 2, sh + 2, pal::frost);
           img->fill_rect(x, y, sw, sh, s.frames[i].get(0, 0));
+        }
         else
           img->blit(f > 1 ? s.frames[i].scaled_down(f) : s.frames[i], x, y);
         draw_pixel_text(*img, x, y + sh + 3, std::to_string(i), pal::frost);
