@@ -63,6 +63,8 @@ std::vector<Clip> synthesise_all() {
 
 void write_all(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
+  // A run that fails half-way must not leave the old manifest vouching for the new files.
+  std::filesystem::remove(dir / "manifest.json");
   auto clips_job = std::async(std::launch::async, synthesise_all);
   const std::vector<Sheet> sheets = paint_all();
   std::vector<std::future<void>> writes;
