@@ -298,3 +298,23 @@ TEST(PlatformRenderer, WritesKoreanAndJapaneseTextWhereItIsAligned) {
   EXPECT_TRUE(green_only);
   EXPECT_GT(lit(d, 10, 500, 60, 520), 30);
 }
+
+TEST(PlatformRenderer, EachFrameStartsBlackOnceItDraws) {
+  platform::RunOptions o;
+  o.assets_dir = test_assets();
+  o.data_dir = testing_support::fresh_dir("render-data");
+  platform::HeadlessSession session(o);
+  auto& r = session.platform().renderer();
+  auto frame = [&](const std::function<void()>& draw) {
+    session.begin_frame();
+    draw();
+    session.end_frame();
+  };
+  frame([&] { r.fill_rect(0, 0, 360, 640, platform::white); });
+  EXPECT_EQ(session.pixel(5, 5), platform::white);
+  frame([&] { r.fill_rect(0, 0, 1, 1, platform::white); });
+  EXPECT_EQ(session.pixel(5, 5), black);
+  frame([&] { r.fill_rect(0, 0, 360, 640, platform::white); });
+  frame([] {});
+  EXPECT_EQ(session.pixel(5, 5), black);
+}

@@ -23,6 +23,14 @@ TEST(PlatformFrameClock, RunsSixtyFramesASecondAtAnyRefreshRate) {
   }
 }
 
+TEST(PlatformFrameClock, RunsOneFrameForEachJitteryVsyncOfASixtyHertzDisplay) {
+  FrameClock clock;
+  for (int i = 0; i < 600; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(clock.advance((i % 2 ? 16.5 : 16.8) / 1000), 1);
+  }
+}
+
 TEST(PlatformFrameClock, CatchesUpAShortStallButDropsALongOne) {
   FrameClock clock;
   EXPECT_EQ(clock.advance(3.5 / 60), 3);               // a slow frame: caught up

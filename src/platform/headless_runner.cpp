@@ -63,7 +63,7 @@ void HeadlessSession::begin_frame() {
 
 void HeadlessSession::end_frame() {
   if (!canvas_) return;
-  canvas_->renderer->show_frame({0, 0, float(screen_width), float(screen_height)});
+  canvas_->renderer->end_frame({0, 0, float(screen_width), float(screen_height)});
   SDL_RenderPresent(canvas_->sdl);
 }
 

@@ -51,8 +51,21 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::begin_frame() {
   SDL_SetRenderTarget(sdl_, room_);
+  fresh_ = true;
+}
+
+// The room is cleared at the frame's first drawing, so that a message box shown before it
+// (the idle message) still stands over the last frame.
+void SdlRenderer::start_drawing() {
+  if (!fresh_) return;
+  fresh_ = false;
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
+}
+
+void SdlRenderer::end_frame(const SDL_FRect& out) {
+  start_drawing();  // a frame that drew nothing shows black
+  show_frame(out);
 }
 
 // The view is a rectangle of the room turned counter-clockwise about its centre by its
@@ -144,6 +157,7 @@ SDL_Texture* SdlRenderer::tinted(Sprite s, Colour blend, double alpha) {
 
 void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
                               double yscale, double angle, Colour blend, double alpha) {
+  start_drawing();
   if (xscale == 0 || yscale == 0) return;
   SDL_Texture* t = tinted(s, blend, alpha);
   if (!t) return;
@@ -166,6 +180,7 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
 
 void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top, double width,
                                    double height, double x, double y, Colour blend, double alpha) {
+  start_drawing();
   const auto& sh = sheet(s);
   // Only the part inside the frame is drawn, where it would have been.
   const int l = static_cast<int>(std::max(std::floor(left), 0.0));
@@ -188,6 +203,7 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
                                       double height, double x, double y, double xscale,
                                       double yscale, double angle, Colour c1, Colour c2,
                                       Colour c3, Colour c4, double alpha) {
+  start_drawing();
   const auto& sh = sheet(s);
   const double l = std::max(left, 0.0), t = std::max(top, 0.0);
   const double r = std::min(left + width, double(sh.frame_width));
@@ -218,6 +234,7 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
 }
 
 void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c) {
+  start_drawing();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
   const SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
@@ -264,6 +281,7 @@ void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, 
 }
 
 void SdlRenderer::draw_text(double x, double y, std::string_view utf8) {
+  start_drawing();
   put_text(x, y, utf8, colour_, halign_, valign_, 0);
 }
 

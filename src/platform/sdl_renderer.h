@@ -29,7 +29,9 @@ class SdlRenderer : public Renderer {
 
   // A frame is drawn into the 360 x 640 room picture ...
   void begin_frame();
-  // ... and shown through the camera view, scaled onto `out` of the current output.
+  // ... and shown through the camera view, scaled onto `out` of the output.
+  void end_frame(const SDL_FRect& out);
+  // The room picture as it stands, through the camera view (the platform's own boxes).
   void show_frame(const SDL_FRect& out);
   // Goes on drawing into the room picture after something was drawn on the output mid-frame.
   void continue_frame() { SDL_SetRenderTarget(sdl_, room_); }
@@ -67,6 +69,7 @@ class SdlRenderer : public Renderer {
   };
   const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
   SDL_Rect frame_rect(Sprite s, int frame) const;
+  void start_drawing();
   SDL_Texture* texture(Sprite s);
   // Prepares the sheet of `s` for a copy with this blend colour and alpha; null: invisible.
   SDL_Texture* tinted(Sprite s, Colour blend, double alpha);
@@ -81,6 +84,7 @@ class SdlRenderer : public Renderer {
   std::array<SDL_Texture*, sprite_count> textures_{};
   TTF_Font* font_ = nullptr;
   std::unordered_map<std::string, Text> texts_;
+  bool fresh_ = false;  // nothing drawn in this frame yet
   Colour colour_ = white;
   int halign_ = 0, valign_ = 0;
   double view_x_ = 0, view_y_ = 0, view_w_ = screen_width, view_h_ = screen_height,

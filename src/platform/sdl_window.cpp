@@ -248,7 +248,7 @@ class SdlWindowPlatform : public Platform {
   }
 
   void show() {
-    renderer_.show_frame(WindowView::of(window, renderer_.sdl()).rect());
+    renderer_.end_frame(WindowView::of(window, renderer_.sdl()).rect());
     SDL_RenderPresent(renderer_.sdl());
   }
 

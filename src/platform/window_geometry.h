@@ -18,6 +18,9 @@ class FrameClock {
   static constexpr int most_catch_up = 4;
   // `seconds` have passed since the last call: the number of frames due now.
   int advance(double seconds) {
+    // On a 60 Hz display the measured time between vsyncs jitters around one frame; taken
+    // as exactly one frame it cannot make a frame run twice or not at all.
+    if (std::abs(seconds - frame_seconds) < 0.0002) seconds = frame_seconds;
     owed_ += seconds;
     if (owed_ > most_catch_up * frame_seconds) owed_ = frame_seconds;
     // A hair of slack, so that rounding in the sums does not put a frame off by one tick.
