@@ -357,6 +357,8 @@ int default_scale() {
 }  // namespace
 
 int run_window(const RunOptions& options, const AppFactory& make_app) {
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first tap on the window counts
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the phone's back key is the game's
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() +
                        "); run with --headless where there is no display");
