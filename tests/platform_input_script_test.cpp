@@ -47,6 +47,8 @@ TEST(PlatformInputScript, RejectsMalformedLines) {
       "0 press 10 20",       // frames count from 1
       "-4 press 10 20",
       "1.5 press 10 20",
+      "9223372036854775807 key back",  // its release would lie beyond the last frame
+      "99999999999999999999 press 1 2",
       "12",                  // no event
       "12 tap 10 20",        // unknown event
       "12 press 10",         // missing Y

@@ -63,7 +63,9 @@ ScriptLine parse_script_line(std::string_view line) {
     return bad("expected \"answer yes\" or \"answer no\"");
   }
   const auto frame = number<long long>(w[0]);
-  if (!frame || *frame < 1) return bad("expected a frame number (1 or more) or \"answer\"");
+  constexpr long long last_frame = 1LL << 52;  // far beyond any run, and F + 1 stays exact
+  if (!frame || *frame < 1 || *frame > last_frame)
+    return bad("expected a frame number (1 to " + std::to_string(last_frame) + ") or \"answer\"");
   if (w.size() < 2) return bad("expected an event after the frame number");
   const std::string_view kind = w[1];
   ScriptEvent e;
