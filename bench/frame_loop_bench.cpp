@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/controller.h"
 #include "platform/runner.h"
@@ -42,3 +43,27 @@ BENCHMARK(BM_EmptyFrameLoop);
 
 static void BM_EmptyFrameLoopDrawn(benchmark::State& state) { empty_frame_loop(state, true); }
 BENCHMARK(BM_EmptyFrameLoopDrawn)->Unit(benchmark::kMicrosecond);
+
+// A drawn frame with thirty lines of text, a third of them changing every frame (scores).
+static void BM_DrawnFrameWithThirtyTexts(benchmark::State& state) {
+  platform::RunOptions o;
+  o.data_dir = (std::filesystem::temp_directory_path() / "snake-bench-text").string();
+  o.assets_dir = SNAKE_ASSETS;
+  platform::HeadlessSession session(o);
+  auto& r = session.platform().renderer();
+  long long frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    session.begin_frame();
+    r.set_view(0, 0, 360, 640, 0);
+    for (int i = 0; i < 30; ++i) {
+      r.set_text_align(i % 2, 0);
+      const std::string text = i % 3 ? "빌드 1077 버전.안정적 " + std::to_string(i)
+                                     : "점수 " + std::to_string(frame * 30 + i);
+      r.draw_text(10, 20 * i, text);
+    }
+    session.end_frame();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawnFrameWithThirtyTexts)->Unit(benchmark::kMicrosecond);
