@@ -75,10 +75,12 @@ Image steering_page() {
   Image img = page_base("조작 방법", "そうさのしかた", 0);
   // Swipe.
   section(img, 110, 140, "화면을 밀어서 방향을 바꿔요", "スワイプで向きを変えよう", 120);
-  little_snake(img, 3, 60, 130, 2);
-  finger(img, 70, 180);
-  arrow(img, 40, 205, 105, 205, pal::sand);
-  arrow(img, 40, 170, 40, 130, with_alpha(pal::sand, 160));
+  // The snake heads right; a swipe up turns it up (the marker shows the cell it goes to next).
+  little_snake(img, 3, 56, 200, 2);
+  img.fill_rect(56, 168, 31, 31, with_alpha(pal::sky, 130));
+  for (int y = 176; y > 124; y -= 8) img.fill_rect(70, y, 3, 4, with_alpha(pal::white, 200));
+  finger(img, 100, 190);
+  arrow(img, 100, 184, 100, 132, pal::sand);
   // Joystick.
   section(img, 262, 140, "조이스틱: 가운데 주변을 눌러요", "ジョイスティック: 中心のまわりをタッチ", 120);
   img.fill_circle(62, 332, 40, pal::ink);
@@ -91,6 +93,10 @@ Image steering_page() {
   arrow(img, 44, 332, 30, 332, pal::ice);
   arrow(img, 80, 332, 94, 332, pal::ice);
   finger(img, 86, 340);
+  // Where the joystick sits: the lower middle of the screen.
+  img.fill_round_rect(100, 282, 14, 24, 3, pal::frost);
+  img.fill_round_rect(101, 283, 12, 22, 2, pal::navy);
+  img.fill_circle(107, 298, 2, pal::sand);
   // Arrow keys.
   section(img, 414, 140, "키보드의 방향키도 돼요", "矢印キーでもOK", 150);
   const int kx = 34, ky = 450;
