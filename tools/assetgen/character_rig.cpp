@@ -80,6 +80,12 @@ void body(const Pen& p, int c, const Look& k) {
     p.ell(0, 2.55, 1.7, 1.75, k.coat);
     p.ell(0.5, 2.9, 1.2, 1.4, k.coat_shade);
     p.ell(-0.15, 2.5, 1.45, 1.55, k.coat);
+    // Quilted puffs across the parka.
+    for (int i = 0; i < 4; ++i) {
+      const double y = 1.55 + i * 0.6, half = 1.55 * std::sqrt(std::max(0.0, 1 - std::pow((y - 2.55) / 1.75, 2)));
+      p.stroke(-half + 0.15, y, half - 0.15, y + 0.05, 0.035, k.coat_shade);
+      p.stroke(-half + 0.3, y - 0.1, -0.3, y - 0.12, 0.03, mix(k.coat, pal::white, 0.35));
+    }
     p.stroke(0, 1.2, 0, 4.1, 0.05, k.coat_shade);
     p.ell(0, 3.3, 1.8, 0.25, k.trim);
     for (int i = 0; i < 3; ++i) p.ell(0.22, 1.75 + i * 0.55, 0.09, 0.09, pal::sand);
@@ -93,6 +99,13 @@ void body(const Pen& p, int c, const Look& k) {
   // Toggles or buttons down the front.
   for (int i = 0; i < 4; ++i) p.ell(0.12, 2.0 + i * 0.7, 0.11, 0.11, c == 0 ? pal::snow : pal::sand);
   p.stroke(0.02, 1.4, 0.02, 8, 0.03, k.coat_shade);
+  // Pockets with a stitched flap, and a light edge down the lit side.
+  for (int side = -1; side <= 1; side += 2) {
+    p.box(side > 0 ? 0.45 : -1.15, 3.65, 0.7, 0.08, k.coat_shade);
+    p.box(side > 0 ? 0.47 : -1.13, 3.73, 0.66, 0.5, mix(k.coat, k.coat_shade, 0.4));
+  }
+  p.stroke(-s + 0.12, 1.6, -s * 1.45 + 0.12, 7.5, 0.04, mix(k.coat, pal::white, 0.25));
+  if (c == 2) p.box(-s * 1.1, 3.3, s * 2.2, 0.22, k.coat_shade);  // Kettrin's belt
   if (c == 0) {  // fur hem at the cuffs and a gold scarf
     p.ell(0, 1.18, 0.95, 0.33, pal::gold);
     p.poly({{0.35, 1.2}, {0.75, 1.25}, {0.7, 2.45}, {0.35, 2.4}}, pal::gold);
@@ -194,6 +207,7 @@ void face(const Pen& p, int c, int pose, const Look& k) {
       const double h = wide ? 0.24 : 0.2, w = wide ? 0.14 : 0.12;
       p.ell(x, ey, w + 0.035, h + 0.035, pal::ink);
       p.ell(x, ey + 0.02, w, h, wide ? pal::white : k.eye);
+      if (!wide) p.ell(x, ey + 0.1, w * 0.8, h * 0.45, mix(k.eye, pal::white, 0.35));
       p.ell(x, ey + (up ? -0.06 : 0.06) + 0.02, w * 0.6, h * 0.55, pal::ink);
       p.ell(x - 0.04, ey - 0.07, w * 0.38, h * 0.3, pal::white);
       p.box(x + 0.03, ey + 0.1, 0.04, 0.04, pal::white);
@@ -208,6 +222,7 @@ void face(const Pen& p, int c, int pose, const Look& k) {
   if (c == 2) {  // round glasses
     for (int side = -1; side <= 1; side += 2) p.ring(side * ex, ey + 0.02, 0.27, 0.27, 0.05, pal::teal);
     p.stroke(-0.15, ey, 0.15, ey, 0.04, pal::teal);
+    for (int side = -1; side <= 1; side += 2) p.stroke(side * ex - 0.15, ey - 0.12, side * ex - 0.08, ey - 0.19, 0.03, pal::white);
   }
   p.box(0.05, ey + 0.27, 0.06, 0.04, k.skin_shade);  // nose
   const double my = ey + 0.52;
