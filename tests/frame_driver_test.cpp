@@ -157,3 +157,53 @@ TEST(Footer, ShowsTheBuildInTheChosenLanguageOnly) {
     }
   }
 }
+
+namespace {
+// A returning player: language chosen, tutorial seen, today's lottery drawn, a saved round.
+void make_returning_player(Game& game) {
+  testing_support::write_file(game.data_dir(), "setting.ini",
+                              "[system]\nlanguage = 1\ntutorial = 1\n[game]\nreplay = 1\n");
+  testing_support::write_file(game.data_dir(), "day_db.ini", "[system]\nday = 1\n");
+}
+}  // namespace
+
+TEST(ScreenSwitch, ALaterScreenStartsInTheSameFrameAnEarlierOneInTheNext) {
+  Game game(1, 1);
+  make_returning_player(game);
+  game.start();
+  auto& g = game.g();
+  game.frame();
+  // The language screen handed over and the main menu (later in the order) initialised.
+  EXPECT_EQ(g.menu[0], 0);
+  EXPECT_EQ(g.menu[2], 1);
+  EXPECT_EQ(g.m_flag, 0);
+  EXPECT_EQ(g.gradation, 40);
+  // The main menu asked for the attract demo; the play screen comes earlier in the order.
+  EXPECT_EQ(g.menu[3], 1);
+  EXPECT_EQ(g.r_flag, 1);
+  game.frame();
+  EXPECT_EQ(g.r_flag, 0);
+  EXPECT_EQ(g.tail_long, 1);
+}
+
+TEST(ScreenSwitch, TheMainMenuFinishesItsFrameAndTheHighScoreScreenStartsInIt) {
+  Game game(1, 1);
+  make_returning_player(game);
+  auto& rec = testing_support::record_drawing(game.platform());
+  game.start();
+  game.frames(90);  // the buttons have arrived
+  auto& g = game.g();
+  rec.calls.clear();
+  game.frame([](auto& in) { in.press(40, 300); });  // button 4
+  EXPECT_EQ(g.menu[2], 0);
+  EXPECT_EQ(g.menu[6], 1);
+  EXPECT_EQ(g.m_flag, 0);  // consumed by the high score screen in this same frame
+  // Both screens drew: the main menu's label cells and the high score title.
+  bool menu_drew = false, high_score_drew = false;
+  for (const auto& c : rec.calls) {
+    menu_drew |= c.sprite == platform::Sprite::belk_font;
+    high_score_drew |= c.sprite == platform::Sprite::hiscore;
+  }
+  EXPECT_TRUE(menu_drew);
+  EXPECT_TRUE(high_score_drew);
+}
