@@ -64,6 +64,9 @@ void run_screen_shake(Controller& g) {
   if (s > 0) g.shake -= s / 20;
 }
 
+// The night sky behind every screen, so that black silhouettes and the menus stand out.
+void draw_backdrop(Controller& g) { g.draw().draw_sprite(platform::Sprite::backdrop, 0, 0, 0); }
+
 void draw_footer(Controller& g) {
   auto& d = g.draw();
   d.set_colour(platform::white);
@@ -90,6 +93,7 @@ void Controller::frame() {
   if (pause == 0) timer += 1;
   run_idle_message(*this);
   run_screen_shake(*this);
+  draw_backdrop(*this);
   run_screen_blocks(*this);
   draw_footer(*this);
 }

@@ -16,7 +16,8 @@ namespace platform {
   X(tutor_sprite) X(pixel) X(spell) X(now_score) X(score_font) X(snow) X(count_down)           \
   X(pause_game) X(stage_clear) X(version) X(belk_font) X(play_game) X(difficult) X(talvern)    \
   X(hiscore) X(ascii) X(loading) X(suffle) X(skin_sheet) X(item_sheet) X(rival_sheet)          \
-  X(panel_pixel) X(bonus_sheet) X(hurdle_sheet) X(reveal_art) X(lottery_card)
+  X(panel_pixel) X(bonus_sheet) X(hurdle_sheet) X(reveal_art) X(lottery_card)                  \
+  X(board) X(backdrop)
 
 enum class Sprite {
 #define PLATFORM_ENUM_ENTRY(name) name,

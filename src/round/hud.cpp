@@ -1,4 +1,4 @@
-// hud.cpp -- marker, segments, scores, hints, tail-length line, snow and the debug log.
+// hud.cpp -- the board, marker, segments, scores, hints, tail-length line, snow and the debug log.
 #include "round/hud.h"
 
 #include <string>
@@ -51,6 +51,8 @@ void move_snow(core::Controller& g) {
     }
   }
 }
+
+void draw_board(core::Controller& g) { g.draw().draw_sprite(Sprite::board, 0, 12, 12); }
 
 void draw_debug_log(core::Controller& g) {
   if (g.option_database.developer != 1) return;

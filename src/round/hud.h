@@ -1,5 +1,5 @@
-// hud.h -- the play screen's own pieces: the direction marker, the segments, the score rows,
-// the control hints, the tail-length line, the winter snow and the debug log.
+// hud.h -- the play screen's own pieces: the board, the direction marker, the segments, the
+// score rows, the control hints, the tail-length line, the winter snow and the debug log.
 #pragma once
 
 namespace core {
@@ -14,6 +14,8 @@ void reset_snow(core::Controller& g);
 // frames, then spends one frame back at its start.
 void move_snow(core::Controller& g);
 
+// The frosted board panel with its rim, under everything else on the play screen.
+void draw_board(core::Controller& g);
 void draw_debug_log(core::Controller& g);
 void draw_direction_marker(core::Controller& g);
 void draw_segments(core::Controller& g);

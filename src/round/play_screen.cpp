@@ -45,6 +45,7 @@ void draw_play_screen(core::Controller& g) {
   // the frame may have left another colour.
   g.draw().set_colour(platform::white);
   g.draw().set_text_align(0, 0);
+  draw_board(g);
   draw_hurdles(g);
   draw_debug_log(g);
   if (g.game_count_down == 0) {

@@ -22,7 +22,8 @@ using namespace assetgen;
 // Paints every family in parallel and returns the sheets in the catalogue's order.
 std::vector<Sheet> paint_all() {
   const std::vector<std::function<std::vector<Sheet>()>> families = {
-      hud_sheets, menu_sheets, board_sheets, skin_sheets, character_sheets, tutorial_sheets, maker_sheets};
+      hud_sheets, menu_sheets, board_sheets, skin_sheets, character_sheets, tutorial_sheets, maker_sheets,
+      scenery_sheets};
   std::vector<std::future<std::vector<Sheet>>> jobs;
   for (auto& f : families) jobs.push_back(std::async(std::launch::async, f));
   std::map<std::string, Sheet> by_name;

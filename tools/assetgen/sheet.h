@@ -33,6 +33,7 @@ std::vector<Sheet> skin_sheets();       // the 137 snake skins
 std::vector<Sheet> character_sheets();  // portraits, reveal art, rivals
 std::vector<Sheet> tutorial_sheets();   // the three tutorial pages
 std::vector<Sheet> maker_sheets();      // the maker's picture
+std::vector<Sheet> scenery_sheets();    // the night backdrop and the board panel
 
 // The review picture of every sheet with its frames and labels.
 Image contact_sheet(const std::vector<Sheet>& sheets);

@@ -15,9 +15,22 @@ namespace {
 
 constexpr int W = 360, H = 640;
 
-Image page_base(std::string_view title_ko, std::string_view title_ja, int page) {
+Image night_sky() {
   Image img(W, H);
   img.vertical_gradient(0, 0, W, H, pal::navy, pal::ink);
+  return img;
+}
+
+// The pages lie stacked while the tutorial runs, so none may let the one below show through:
+// the translucent panels and stars are laid over the page's own sky.
+Image opaque(const Image& page) {
+  Image img = night_sky();
+  img.blit(page, 0, 0);
+  return img;
+}
+
+Image page_base(std::string_view title_ko, std::string_view title_ja, int page) {
+  Image img = night_sky();
   Dice dice(300 + page);
   for (int i = 0; i < 70; ++i) {
     const int x = dice.below(W), y = dice.below(H);
@@ -177,7 +190,7 @@ Image dangers_page() {
 }  // namespace
 
 std::vector<Sheet> tutorial_sheets() {
-  return {make_sheet("tutor_sprite", {steering_page(), items_page(), dangers_page()})};
+  return {make_sheet("tutor_sprite", {opaque(steering_page()), opaque(items_page()), opaque(dangers_page())})};
 }
 
 }  // namespace assetgen
