@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game_fixture.h"
 #include "platform/headless_platform.h"
 #include "platform/platform.h"
+#include "platform/runner.h"
 #include "platform/services.h"
 
 namespace {
@@ -68,6 +70,7 @@ const Expect catalogue[] = {
     {"rival_sheet", 3, 128, 128, 0, 0},   {"panel_pixel", 3, 1, 1, 0, 0},
     {"bonus_sheet", 1, 0, 0, 256, 216},   {"hurdle_sheet", 2, 0, 0, 32, 32},
     {"reveal_art", 21, 480, 480, 0, 0},   {"lottery_card", 1, 0, 0, 1, 1},
+    {"board", 1, 336, 336, 0, 0},         {"backdrop", 1, 360, 640, 0, 0},
 };
 
 TEST(AssetsManifest, EverySpriteHasTheFrameLayoutTheScreensAddress) {
@@ -113,6 +116,61 @@ TEST(AssetsManifest, ThePlatformReadsEverySpritesSize) {
     EXPECT_GT(r.sprite_height(s), 0);
     EXPECT_GT(r.sprite_frames(s), 0);
   }
+}
+
+// A frame drawn at the screen's top-left corner over a red and over a green ground: where the
+// two pictures agree the frame is opaque, where they differ the ground shows through.
+class DrawnOverTwoGrounds {
+ public:
+  DrawnOverTwoGrounds(platform::Sprite s, int frame) {
+    platform::RunOptions o;
+    o.assets_dir = SNAKE_ASSETS;
+    o.data_dir = testing_support::fresh_dir("assets-opacity");
+    session_ = std::make_unique<platform::HeadlessSession>(o);
+    for (const platform::Colour ground : {platform::Colour{255, 0, 0}, platform::Colour{0, 255, 0}}) {
+      session_->begin_frame();
+      auto& r = session_->platform().renderer();
+      r.fill_rect(0, 0, 360, 640, ground);
+      r.draw_sprite(s, frame, 0, 0);
+      session_->end_frame();
+      auto& shot = shots_.emplace_back();
+      for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) shot.push_back(session_->pixel(x, y));
+    }
+  }
+  bool opaque_at(int x, int y) const { return shots_[0][at(x, y)] == shots_[1][at(x, y)]; }
+  // Pixels of the rectangle where the ground shows through.
+  int see_through(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += opaque_at(x, y) ? 0 : 1;
+    return n;
+  }
+
+ private:
+  static std::size_t at(int x, int y) { return std::size_t(y) * 360 + std::size_t(x); }
+  std::unique_ptr<platform::HeadlessSession> session_;
+  std::vector<std::vector<platform::Colour>> shots_;
+};
+
+TEST(AssetsArt, StackedAndBackgroundPicturesAreOpaqueAndTheBoardsCellsLetTheRevealThrough) {
+  using platform::Sprite;
+  // The tutorial pages lie stacked, so none may show the one below; the backdrop is the
+  // ground of every screen.
+  for (const auto& [sprite, frame] : {std::pair{Sprite::tutor_sprite, 0}, {Sprite::tutor_sprite, 1},
+                                      {Sprite::tutor_sprite, 2}, {Sprite::backdrop, 0}}) {
+    SCOPED_TRACE(std::string(platform::sprite_name(sprite)) + " " + std::to_string(frame));
+    EXPECT_EQ(DrawnOverTwoGrounds(sprite, frame).see_through(0, 0, 360, 640), 0);
+  }
+  // The board (its top-left corner here at 0, 0): the rim is solid, while every cell lets the
+  // picture revealed behind the board during a bonus chance show.
+  const DrawnOverTwoGrounds board(Sprite::board, 0);
+  EXPECT_EQ(board.see_through(8, 0, 328, 8) + board.see_through(8, 328, 328, 336), 0);
+  EXPECT_EQ(board.see_through(0, 8, 8, 328) + board.see_through(328, 8, 336, 328), 0);
+  for (int cy = 0; cy < 10; ++cy)
+    for (int cx = 0; cx < 10; ++cx)
+      EXPECT_FALSE(board.opaque_at(8 + cx * 32 + 16, 8 + cy * 32 + 16)) << cx << "," << cy;
+  EXPECT_FALSE(board.opaque_at(340, 340));  // the grounds differ where nothing is drawn
 }
 
 TEST(AssetsManifest, ServicesNameEveryAchievementAndTheMakersPage) {

@@ -1,4 +1,6 @@
-// frame_driver_test.cpp -- start-up, the idle message, the screen shake and the footer.
+// frame_driver_test.cpp -- start-up, the idle message, the screen shake, the backdrop and the
+// footer.
+#include <array>
 #include <cmath>
 
 #include "core/settings.h"
@@ -122,6 +124,64 @@ TEST(ScreenShake, ShrinksTheViewAndDecaysByATwentiethPerFrame) {
   EXPECT_EQ(views[0].a, 360);
   EXPECT_EQ(views[0].b, 640);
   EXPECT_EQ(views[0].angle, 0);
+}
+
+namespace {
+int first_of(const testing_support::RecordingRenderer& rec, platform::Sprite s) {
+  for (std::size_t i = 0; i < rec.calls.size(); ++i)
+    if (rec.calls[i].what != "view" && rec.calls[i].what != "text" && rec.calls[i].what != "fill" &&
+        rec.calls[i].sprite == s)
+      return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+TEST(Backdrop, IsDrawnOnceRightAfterTheViewUnderEveryScreen) {
+  struct Case {
+    const char* name;
+    int screen;  // -1: none
+  };
+  for (const Case& c : {Case{"no screen", -1}, Case{"main menu", 2}, Case{"play", 3}, Case{"options", 7}}) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    auto& rec = testing_support::record_drawing(game.platform());
+    start_bare(game);
+    if (c.screen >= 0) game.g().menu[c.screen] = 1;
+    for (int f = 0; f < 3; ++f) {
+      rec.calls.clear();
+      game.frame();
+      ASSERT_GE(rec.calls.size(), 2u);
+      EXPECT_EQ(rec.calls[0].what, "view");
+      const auto& sky = rec.calls[1];
+      EXPECT_EQ(sky.what, "sprite");
+      EXPECT_EQ(sky.sprite, platform::Sprite::backdrop);
+      EXPECT_EQ((std::array{sky.frame, int(sky.x), int(sky.y)}), (std::array{0, 0, 0}));
+      EXPECT_EQ((std::array{sky.a, sky.b, sky.alpha, sky.angle}), (std::array{1.0, 1.0, 1.0, 0.0}));
+      int skies = 0;
+      for (const auto& call : rec.of("sprite")) skies += call.sprite == platform::Sprite::backdrop;
+      EXPECT_EQ(skies, 1);
+    }
+  }
+}
+
+TEST(Backdrop, TheRevealShowsBetweenTheSkyAndTheBoard) {
+  Game game;
+  auto& rec = testing_support::record_drawing(game.platform());
+  start_bare(game);
+  auto& g = game.g();
+  g.menu[3] = 1;
+  g.r_flag = 1;
+  g.menu[13] = 1;
+  g.a_flag = 1;
+  g.__main_character = 0;
+  g.option_database.umbrel = 0;
+  game.frame();
+  const int sky = first_of(rec, platform::Sprite::backdrop);
+  const int reveal = first_of(rec, platform::Sprite::reveal_art);
+  const int board = first_of(rec, platform::Sprite::board);
+  ASSERT_GE(reveal, 0);
+  EXPECT_LT(sky, reveal);
+  EXPECT_LT(reveal, board);
 }
 
 TEST(FrameCounter, StandsStillWhilePaused) {

@@ -101,7 +101,7 @@ TEST_F(RoundPlayScreen, TheCountdownShowsOnlyTheTailLineTheNumberSnowAndMeter) {
   EXPECT_EQ(rec->find("pixel", 0), -1);
 }
 
-TEST_F(RoundPlayScreen, LayersAreDrawnFromTheHurdlesUpToTheMemoryMeter) {
+TEST_F(RoundPlayScreen, LayersAreDrawnFromTheBoardUpToTheMemoryMeter) {
   round_greedy::skip_countdown(game);
   g().option_database.winter = 1;
   g().hurdle_database.hurdle_num = 1;
@@ -113,6 +113,7 @@ TEST_F(RoundPlayScreen, LayersAreDrawnFromTheHurdlesUpToTheMemoryMeter) {
   g().game_clear = 1;
   frame();
   const std::vector<int> order = {
+      rec->find("board"),
       rec->find("hurdle_sheet", 1), rec->find("pixel", 2),       rec->find("item_sheet"),
       rec->find("skin_sheet"),      rec->find("pixel", 1),       rec->find("now_score"),
       rec->find("score_font"),      rec->find("text", -1, "스와이프!!"),
@@ -120,6 +121,10 @@ TEST_F(RoundPlayScreen, LayersAreDrawnFromTheHurdlesUpToTheMemoryMeter) {
       rec->find("stage_clear"),     rec->find("text", -1, "메모리 사용량")};
   for (std::size_t i = 0; i < order.size(); ++i) ASSERT_GE(order[i], 0) << i;
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
+  // The board is the play screen's bottom layer: only the night sky lies under it.
+  for (int i = 0; i < order[0]; ++i) EXPECT_EQ(rec->calls[i].what, "backdrop") << i;
+  EXPECT_EQ(rec->calls[order[0]].x, 12);
+  EXPECT_EQ(rec->calls[order[0]].y, 12);
   // The darkness lies over the snake and under the score rows.
   int darkness = -1, dimming = -1;
   for (std::size_t i = 0; i < rec->calls.size(); ++i)
