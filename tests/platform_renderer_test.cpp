@@ -20,7 +20,8 @@ namespace {
 // Test sheets: frames of 16 x 16 where pixel (x, y) of frame f is (16x, 16y, 40f), so a
 // probe tells which texel of which frame landed there. `pixel` has four 1 x 1 frames:
 // white, red, green, blue. `count_down` has its origin at its centre, `play_game` at its
-// top-right corner.
+// top-right corner. Only `snow` is not opaque: it has empty rows and, elsewhere, alphas of
+// 0, 1, 128, 200 and 255 in turn.
 constexpr int cell = 16;
 
 std::string be32(std::uint32_t v) {
@@ -37,13 +38,14 @@ std::uint32_t crc32(const std::string& bytes) {
 }
 
 // An RGBA PNG with uncompressed deflate blocks.
-std::string png(int w, int h, const std::function<Colour(int, int)>& at) {
+std::string png(int w, int h, const std::function<Colour(int, int)>& at,
+                const std::function<int(int, int)>& alpha_at) {
   std::string raw;
   for (int y = 0; y < h; ++y) {
     raw += '\0';
     for (int x = 0; x < w; ++x) {
       const Colour c = at(x, y);
-      raw += {char(c.r), char(c.g), char(c.b), char(255)};
+      raw += {char(c.r), char(c.g), char(c.b), char(alpha_at(x, y))};
     }
   }
   std::string z = "\x78\x01";
@@ -88,12 +90,17 @@ std::string test_assets() {
       const int ox = s == Sprite::count_down ? 8 : s == Sprite::play_game ? cell : 0;
       const int oy = s == Sprite::count_down ? 8 : 0;
       const Colour pixels[4] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+      const auto alpha = [&](int x, int y) {
+        constexpr int alphas[5] = {0, 1, 128, 200, 255};
+        if (s != Sprite::snow) return 255;
+        return y % cell == 3 || y % cell == 4 ? 0 : alphas[(x * 37 + y * 11) % 5];
+      };
       testing_support::write_file(d, name + ".png", png(w * 2, w * 2, [&](int x, int y) {
                                     const int f = (y / w) * 2 + x / w;
                                     return pixel ? pixels[f]
                                                  : Colour{std::uint8_t(16 * (x % w)),
                                                           std::uint8_t(16 * (y % w)), std::uint8_t(40 * f)};
-                                  }));
+                                  }, alpha));
       manifest["sprites"][name] = {{"file", name + ".png"}, {"frame_width", w}, {"frame_height", w},
                                    {"frames", frames},      {"columns", 2},     {"origin_x", ox},
                                    {"origin_y", oy}};
@@ -113,11 +120,13 @@ std::string test_assets() {
 // One frame drawn by `draw`, then probed.
 class Drawn {
  public:
-  explicit Drawn(const std::function<void(platform::Renderer&)>& draw) {
+  // Without `shortcuts`, every drawing takes SDL's own path.
+  explicit Drawn(const std::function<void(platform::Renderer&)>& draw, bool shortcuts = true) {
     platform::RunOptions o;
     o.assets_dir = test_assets();
     o.data_dir = testing_support::fresh_dir("render-data");
     session_ = std::make_unique<platform::HeadlessSession>(o);
+    session_->set_shortcuts(shortcuts);
     session_->begin_frame();
     draw(session_->platform().renderer());
     session_->end_frame();
@@ -317,4 +326,82 @@ TEST(PlatformRenderer, EachFrameStartsBlackOnceItDraws) {
   frame([&] { r.fill_rect(0, 0, 360, 640, platform::white); });
   frame([] {});
   EXPECT_EQ(session.pixel(5, 5), black);
+}
+
+// The renderer's own blends (sparse sheets, opaque frames, stretched pixels) against SDL's
+// paths: every pixel the same, over a background of many colours.
+TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
+  const auto scene = [](platform::Renderer& r) {
+    r.draw_sprite(Sprite::spell, 1, 0, 0, 23, 40);  // opaque, scaled: every colour below
+    const Colour tints[] = {platform::white, {0, 255, 255}, {200, 100, 50}};
+    const double alphas[] = {1, 0.95, 0.6, 0.5, 0.01};
+    const double places[][2] = {{10, 10}, {-5.5, 40.7}, {350.2, 100}, {100, -7}, {200, 633.5}};
+    int n = 0;
+    for (const Colour tint : tints)
+      for (const double alpha : alphas)
+        for (const auto& at : places) {
+          const double x = at[0] + (n % 4) * 3, y = at[1] + (n / 4) * 3;
+          ++n;
+          r.draw_sprite(Sprite::snow, n, x, y, 1, 1, 0, tint, alpha);
+          r.draw_sprite(Sprite::spell, n, x + 40, y + 20, 1, 1, 0, tint, alpha);
+          r.draw_sprite_part(Sprite::snow, n, 3, 2, 9, 11, x + 80, y + 60, tint, alpha);
+          r.stretch_pixel(Sprite::pixel, n, x + 120, y + 80, 33.6, 12.2, tint, alpha);
+          r.stretch_pixel(Sprite::pixel, n, x - 20, y + 150, 30, 7, tint, alpha);  // may cross the edge
+        }
+    r.stretch_pixel(Sprite::pixel, 2, 10, 440, 340, 150, platform::white, 0.6);  // a panel
+    r.stretch_pixel(Sprite::pixel, 3, 0, 0, 360, 1, platform::white, 1);
+  };
+  const Drawn fast(scene), sdl(scene, false);
+  int differ = 0;
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 360; ++x)
+      if (fast.at(x, y) != sdl.at(x, y) && differ++ < 5)
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << int(fast.at(x, y).r) << ","
+                      << int(fast.at(x, y).g) << "," << int(fast.at(x, y).b) << " against "
+                      << int(sdl.at(x, y).r) << "," << int(sdl.at(x, y).g) << "," << int(sdl.at(x, y).b);
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(PlatformRenderer, TextAlphaAndSizeStayInForceUntilSetAgain) {
+  struct Span {
+    int width = 0, brightest = 0;
+  };
+  const auto measure = [](const Drawn& d, int y0) {
+    Span s;
+    int left = 360, right = -1;
+    for (int y = y0; y < y0 + 24; ++y)
+      for (int x = 0; x < 360; ++x) {
+        const Colour c = d.at(x, y);
+        if (c == black) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        s.brightest = std::max<int>(s.brightest, c.r);
+      }
+    s.width = right - left + 1;
+    return s;
+  };
+  const char* label = "ジョイスティック";
+  const Drawn d([&](platform::Renderer& r) {
+    r.set_text_align(0, 0);
+    r.draw_text(10, 10, label);
+    r.set_text_size(8);
+    r.draw_text(10, 50, label);
+    r.set_text_alpha(0.5);
+    r.draw_text(10, 90, label);
+    r.set_text_size(13);
+    r.draw_text(10, 130, label);
+    r.set_text_alpha(1);
+    r.draw_text(10, 170, label);
+  });
+  const Span full = measure(d, 10), small = measure(d, 50), faded_small = measure(d, 90),
+             faded = measure(d, 130), again = measure(d, 170);
+  EXPECT_EQ(full.brightest, 255);
+  EXPECT_LE(small.width, 70);  // fits a console button beside its margin
+  EXPECT_LT(small.width, full.width);
+  EXPECT_EQ(faded_small.width, small.width);
+  EXPECT_NEAR(faded_small.brightest, small.brightest / 2.0, 2);
+  EXPECT_EQ(faded.width, full.width);
+  EXPECT_NEAR(faded.brightest, 128, 2);
+  EXPECT_EQ(again.width, full.width);
+  EXPECT_EQ(again.brightest, 255);
 }

@@ -96,6 +96,29 @@ TEST(PlatformDataDirectory, AnUnwritableDirectoryFailsWithoutCrashing) {
   EXPECT_EQ(files.read("setting.ini"), std::nullopt);
 }
 
+TEST(PlatformDataDirectory, RefusesFilesLargerThanTheLimit) {
+  const auto dir = fresh_dir("enormous");
+  platform::DataDirectory files(dir);
+  struct Case {
+    std::uintmax_t size;
+    bool read;
+  };
+  for (const Case c : {Case{platform::largest_readable_file, true},
+                       Case{platform::largest_readable_file + 1, false}}) {
+    SCOPED_TRACE(c.size);
+    testing_support::write_file(dir, "replay.txt", "");
+    fs::resize_file(fs::path(dir) / "replay.txt", c.size);  // sparse: no disk is used
+    testing::internal::CaptureStderr();
+    const auto text = files.read("replay.txt");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text.has_value(), c.read);
+    if (text) {
+      EXPECT_EQ(text->size(), c.size);
+    }
+    EXPECT_EQ(said.empty(), c.read) << said;
+  }
+}
+
 TEST(PlatformSoundClock, ASoundPlaysForItsLengthRoundedUpToFrames) {
   struct Case {
     std::uint32_t rate, samples;

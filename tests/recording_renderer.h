@@ -16,6 +16,7 @@ struct DrawCall {
   double alpha = 1, angle = 0;
   platform::Colour blend = platform::white;
   std::string text;
+  int text_size = 13;  // texts only
 };
 
 class RecordingRenderer : public platform::NullRenderer {
@@ -42,7 +43,8 @@ class RecordingRenderer : public platform::NullRenderer {
     calls.push_back({"fill", {}, 0, x1, y1, x2, y2, 0, 0, 1, 0, c, ""});
   }
   void draw_text(double x, double y, std::string_view text) override {
-    calls.push_back({"text", {}, 0, x, y, 0, 0, 0, 0, 1, 0, colour(), std::string(text)});
+    calls.push_back({"text", {}, 0, x, y, 0, 0, 0, 0, text_alpha(), 0, colour(), std::string(text),
+                     text_size()});
   }
 
   std::vector<DrawCall> of(const std::string& what) const {

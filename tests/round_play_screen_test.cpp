@@ -43,6 +43,8 @@ class RecordingRenderer : public platform::Renderer {
   void set_colour(Colour c) override { colour_ = c; }
   Colour colour() const override { return colour_; }
   void set_text_align(int, int) override {}
+  void set_text_alpha(double) override {}
+  void set_text_size(int) override {}
   void draw_text(double x, double y, std::string_view utf8) override {
     calls.push_back({"text", 0, x, y, colour_, 1, std::string(utf8)});
   }

@@ -135,6 +135,10 @@ class NullRenderer : public Renderer {
   void set_colour(Colour c) override { colour_ = c; }
   Colour colour() const override { return colour_; }
   void set_text_align(int, int) override {}
+  void set_text_alpha(double alpha) override { text_alpha_ = alpha; }
+  void set_text_size(int pixels) override { text_size_ = pixels; }
+  double text_alpha() const { return text_alpha_; }
+  int text_size() const { return text_size_; }
   void draw_text(double, double, std::string_view) override {}
   int sprite_width(Sprite s) const override { return sizes_[static_cast<int>(s)][0]; }
   int sprite_height(Sprite s) const override { return sizes_[static_cast<int>(s)][1]; }
@@ -142,6 +146,8 @@ class NullRenderer : public Renderer {
 
  private:
   Colour colour_ = white;
+  double text_alpha_ = 1;
+  int text_size_ = 13;
   std::array<std::array<int, 3>, sprite_count> sizes_{};
 };
 

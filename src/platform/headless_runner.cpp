@@ -45,7 +45,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options) {
     if (!canvas_->sdl)
       throw StartupError(std::string("snake: cannot create the software renderer (") +
                          SDL_GetError() + ")");
-    auto renderer = std::make_unique<SdlRenderer>(canvas_->sdl, assets, font);
+    auto renderer = std::make_unique<SdlRenderer>(canvas_->sdl, assets, font, canvas_->screen);
     canvas_->renderer = renderer.get();
     platform_->set_renderer(std::move(renderer));
   }
@@ -93,6 +93,10 @@ Colour HeadlessSession::pixel(int x, int y) const {
   Colour c;
   SDL_GetRGB(value, s->format, &c.r, &c.g, &c.b);
   return c;
+}
+
+void HeadlessSession::set_shortcuts(bool on) {
+  if (canvas_) canvas_->renderer->set_shortcuts(on);
 }
 
 int run_headless(const RunOptions& options, const AppFactory& make_app) {

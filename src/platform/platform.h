@@ -116,6 +116,10 @@ class Renderer {
   virtual void set_colour(Colour c) = 0;
   virtual Colour colour() const = 0;
   virtual void set_text_align(int halign, int valign) = 0;
+  // The opacity (default 1) and the font size in pixels (default 13) of the texts drawn
+  // after it; each stays in force, like the colour, until set again.
+  virtual void set_text_alpha(double alpha) = 0;
+  virtual void set_text_size(int pixels) = 0;
   virtual void draw_text(double x, double y, std::string_view utf8) = 0;
   virtual int sprite_width(Sprite s) const = 0;   // one frame
   virtual int sprite_height(Sprite s) const = 0;

@@ -57,6 +57,8 @@ class HeadlessSession {
   bool save_screenshot(const std::string& path);
   // One pixel of the frame as shown (black without drawing).
   Colour pixel(int x, int y) const;
+  // Off: the drawing takes SDL's own paths only (to compare the renderer's shortcuts with).
+  void set_shortcuts(bool on);
 
  private:
   struct Canvas;

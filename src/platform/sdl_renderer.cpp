@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr int font_size = 13;
 constexpr std::size_t most_cached_texts = 512;
+constexpr int smallest_text = 4, largest_text = 96;
 
 Uint8 alpha_byte(double alpha) {
   return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
@@ -21,10 +21,56 @@ SDL_Color vertex_colour(Colour c, Uint8 a) { return {c.r, c.g, c.b, a}; }
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
+bool is_white(Colour c) { return c == white; }
+
+// x / 255 for x up to 255 * 255, without a division.
+[[gnu::always_inline]] inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The pixel SDL's generic blitter gives for an ARGB8888 source pixel blended over an
+// ARGB8888 one with a colour and alpha modulation (the arithmetic of its per-pixel code, so
+// that both ways give the same pixels): the modulated colour is premultiplied by the
+// modulated alpha (which changes nothing at 255) and the rest of the destination is kept
+// (all of it where the source is transparent).
+[[gnu::always_inline]] inline Uint32 blend_pixel(Uint32 s, Uint32 d, unsigned mr, unsigned mg,
+                                               unsigned mb, unsigned ma) {
+  const unsigned sa = div255((s >> 24) * ma);
+  const unsigned sr = div255(div255(((s >> 16) & 0xFF) * mr) * sa);
+  const unsigned sg = div255(div255(((s >> 8) & 0xFF) * mg) * sa);
+  const unsigned sb = div255(div255((s & 0xFF) * mb) * sa);
+  const unsigned keep = 255 - sa;
+  return (sa + div255(keep * (d >> 24))) << 24 | (sr + div255(keep * ((d >> 16) & 0xFF))) << 16 |
+         (sg + div255(keep * ((d >> 8) & 0xFF))) << 8 | (sb + div255(keep * (d & 0xFF)));
+}
+
+// Runs of pixels, vectorised where the processor can.
+[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+void blend_run(const Uint32* __restrict from, Uint32* __restrict to, int n,
+                                                         unsigned mr, unsigned mg, unsigned mb,
+                                                         unsigned ma) {
+  for (int i = 0; i < n; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
+}
+
+[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+void blend_fill(Uint32 colour, Uint32* __restrict to, int n,
+                                                          unsigned mr, unsigned mg, unsigned mb,
+                                                          unsigned ma) {
+  for (int i = 0; i < n; ++i) to[i] = blend_pixel(colour, to[i], mr, mg, mb, ma);
+}
+
+Uint32* pixel_row(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+
+// Where SDL's software renderer puts a rectangle given in floats: each value cut towards 0.
+SDL_Rect cut(const SDL_FRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font)
-    : sdl_(sdl) {
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font,
+                         SDL_Surface* direct)
+    : sdl_(sdl), direct_(direct), font_choice_(font) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   for (int i = 0; i < sprite_count; ++i) {
     sheets_[i] = assets.sprites[i];
@@ -34,23 +80,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontCh
                             screen_height);
   if (!room_) throw StartupError(std::string("snake: cannot draw off-screen (") + SDL_GetError() + ")");
   SDL_SetTextureScaleMode(room_, SDL_ScaleModeNearest);
-  font_ = TTF_OpenFontIndex(font.file.c_str(), font_size, font.index);
-  if (!font_)
+  if (!this->font(default_text_size))
     throw StartupError("snake: cannot open the font " + font.file + " (" + TTF_GetError() +
                        "; install fonts-noto-cjk)");
-  SDL_SetRenderTarget(sdl_, room_);
+  continue_frame();
 }
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-  if (font_) TTF_CloseFont(font_);
+  for (auto& [size, f] : fonts_)
+    if (f) TTF_CloseFont(f);
   for (SDL_Texture* t : textures_)
     if (t) SDL_DestroyTexture(t);
   if (room_) SDL_DestroyTexture(room_);
 }
 
 void SdlRenderer::begin_frame() {
-  SDL_SetRenderTarget(sdl_, room_);
+  continue_frame();
   fresh_ = true;
 }
 
@@ -65,6 +111,14 @@ void SdlRenderer::start_drawing() {
 
 void SdlRenderer::end_frame(const SDL_FRect& out) {
   start_drawing();  // a frame that drew nothing shows black
+  if (direct_) {
+    // Drawn in place: the room only goes through the camera view when the view moves.
+    const bool whole_room = view_x_ == 0 && view_y_ == 0 && view_w_ == screen_width &&
+                            view_h_ == screen_height && view_angle_ == 0;
+    if (whole_room && out.x == 0 && out.y == 0 && out.w == direct_->w && out.h == direct_->h) return;
+    SDL_RenderFlush(sdl_);
+    SDL_UpdateTexture(room_, nullptr, direct_->pixels, direct_->pitch);
+  }
   show_frame(out);
 }
 
@@ -121,9 +175,14 @@ void SdlRenderer::set_view(double x, double y, double width, double height, doub
   view_angle_ = angle;
 }
 
+int SdlRenderer::frame_index(Sprite s, int frame) const {
+  const int n = sheet(s).frames;
+  return ((frame % n) + n) % n;
+}
+
 SDL_Rect SdlRenderer::frame_rect(Sprite s, int frame) const {
   const auto& sh = sheet(s);
-  const int f = ((frame % sh.frames) + sh.frames) % sh.frames;
+  const int f = frame_index(s, frame);
   return {(f % sh.columns) * sh.frame_width, (f / sh.columns) * sh.frame_height, sh.frame_width,
           sh.frame_height};
 }
@@ -140,26 +199,123 @@ SDL_Texture* SdlRenderer::texture(Sprite s) {
     }
     SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeNearest);
-    pictures_[i].reset();
+    survey(i, pictures_[i].get());
+    if (direct_) {
+      coverage_[i].pixels = std::move(pictures_[i]);
+    } else {
+      pictures_[i].reset();
+    }
   }
   return textures_[i];
 }
 
-SDL_Texture* SdlRenderer::tinted(Sprite s, Colour blend, double alpha) {
-  const Uint8 a = alpha_byte(alpha);
-  if (a == 0) return nullptr;
+// Once per sheet, when it is loaded: its opaque frames and its rows' visible runs.
+void SdlRenderer::survey(int i, SDL_Surface* picture) {
+  const auto& sh = sheets_[i];
+  auto& c = coverage_[i];
+  const auto alpha_at = [&](int x, int y) { return pixel_row(picture, y)[x] >> 24; };
+  c.opaque_frames.assign(sh.frames, 1);
+  for (int f = 0; f < sh.frames; ++f) {
+    const int x0 = (f % sh.columns) * sh.frame_width, y0 = (f / sh.columns) * sh.frame_height;
+    for (int y = y0; y < y0 + sh.frame_height && c.opaque_frames[f]; ++y)
+      for (int x = x0; x < x0 + sh.frame_width; ++x)
+        if (alpha_at(x, y) != 255) {
+          c.opaque_frames[f] = 0;
+          break;
+        }
+  }
+  if (!direct_ || picture->w > 0xFFFF) return;
+  c.row_first.assign(1, 0);
+  for (int y = 0; y < picture->h; ++y) {
+    for (int x = 0; x < picture->w;) {
+      if (alpha_at(x, y) == 0) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < picture->w && alpha_at(x, y) != 0) ++x;
+      c.runs.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(x)});
+    }
+    c.row_first.push_back(static_cast<std::uint32_t>(c.runs.size()));
+  }
+}
+
+void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
+                       Colour blend, Uint8 alpha) {
   SDL_Texture* t = texture(s);
-  if (!t) return nullptr;
+  if (!t) return;
+  const bool opaque = is_white(blend) && alpha == 255 && shortcuts_ &&
+                      coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)];
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
-  SDL_SetTextureAlphaMod(t, a);
-  return t;
+  SDL_SetTextureAlphaMod(t, alpha);
+  SDL_RenderCopyF(sdl_, t, &src, &dst);
+}
+
+// An unscaled copy at whole pixels (x, y), clipped to the output as SDL clips it, blending
+// only the visible runs. SDL's own copy is left the case it does fast (neither a colour nor
+// an alpha to apply).
+bool SdlRenderer::blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour blend,
+                             Uint8 alpha) {
+  const auto& c = coverage_[static_cast<int>(s)];
+  if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty() ||
+      (is_white(blend) && alpha == 255))
+    return false;
+  int sx = src.x, sy = src.y, w = src.w, h = src.h;
+  if (x < 0) {
+    w += x;
+    sx -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    h += y;
+    sy -= y;
+    y = 0;
+  }
+  w = std::min(w, direct_->w - x);
+  h = std::min(h, direct_->h - y);
+  if (w <= 0 || h <= 0) return true;
+  SDL_RenderFlush(sdl_);
+  for (int row = 0; row < h; ++row) {
+    const Uint32* from = pixel_row(c.pixels.get(), sy + row);
+    Uint32* to = pixel_row(direct_, y + row) + x - sx;
+    for (std::uint32_t k = c.row_first[sy + row]; k < c.row_first[sy + row + 1]; ++k) {
+      const int first = std::max<int>(c.runs[k][0], sx), end = std::min<int>(c.runs[k][1], sx + w);
+      if (first < end)
+        blend_run(from + first, to + first, end - first, blend.r, blend.g, blend.b, alpha);
+    }
+  }
+  return true;
+}
+
+// A one-pixel frame stretched over `dst` (inside the output) is a rectangle of one colour.
+bool SdlRenderer::fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst,
+                            Colour blend, Uint8 alpha) {
+  const auto& c = coverage_[static_cast<int>(s)];
+  if (!direct_ || !shortcuts_ || !c.pixels || dst.w <= 0 || dst.h <= 0 || dst.x < 0 || dst.y < 0 ||
+      dst.x + dst.w > direct_->w || dst.y + dst.h > direct_->h)
+    return false;
+  const bool opaque = c.opaque_frames[frame_index(s, frame)];
+  if (is_white(blend) && alpha == 255 && !opaque) return false;
+  SDL_RenderFlush(sdl_);
+  const Uint32 colour = pixel_row(c.pixels.get(), src.y)[src.x];
+  for (int row = dst.y; row < dst.y + dst.h; ++row) {
+    Uint32* to = pixel_row(direct_, row);
+    if (is_white(blend) && alpha == 255) {
+      std::fill(to + dst.x, to + dst.x + dst.w, colour);
+      continue;
+    }
+    blend_fill(colour, to + dst.x, dst.w, blend.r, blend.g, blend.b, alpha);
+  }
+  return true;
 }
 
 void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
                               double yscale, double angle, Colour blend, double alpha) {
   start_drawing();
-  if (xscale == 0 || yscale == 0) return;
-  SDL_Texture* t = tinted(s, blend, alpha);
+  const Uint8 a = alpha_byte(alpha);
+  if (xscale == 0 || yscale == 0 || a == 0) return;
+  SDL_Texture* t = texture(s);
   if (!t) return;
   const auto& sh = sheet(s);
   const SDL_Rect src = frame_rect(s, frame);
@@ -171,9 +327,15 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
                       static_cast<float>(sh.frame_width * ax), static_cast<float>(sh.frame_height * ay)};
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (angle == 0 && flip == 0) {
-    SDL_RenderCopyF(sdl_, t, &src, &dst);
+    const SDL_Rect at = cut(dst);
+    if (xscale == 1 && yscale == 1 && blend_here(s, src, at.x, at.y, blend, a)) return;
+    if (src.w == 1 && src.h == 1 && fill_here(s, frame, src, at, blend, a)) return;
+    copy(s, frame, src, dst, blend, a);
     return;
   }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
+  SDL_SetTextureAlphaMod(t, a);
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
   SDL_RenderCopyExF(sdl_, t, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
@@ -187,14 +349,14 @@ void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top,
   const int t = static_cast<int>(std::max(std::floor(top), 0.0));
   const int r = static_cast<int>(std::min(std::floor(left + width), double(sh.frame_width)));
   const int b = static_cast<int>(std::min(std::floor(top + height), double(sh.frame_height)));
-  if (r <= l || b <= t) return;
-  SDL_Texture* tex = tinted(s, blend, alpha);
-  if (!tex) return;
+  const Uint8 a = alpha_byte(alpha);
+  if (r <= l || b <= t || a == 0 || !texture(s)) return;
   const SDL_Rect f = frame_rect(s, frame);
   const SDL_Rect src{f.x + l, f.y + t, r - l, b - t};
   const SDL_FRect dst{static_cast<float>(x + l - left), static_cast<float>(y + t - top),
                       static_cast<float>(r - l), static_cast<float>(b - t)};
-  SDL_RenderCopyF(sdl_, tex, &src, &dst);
+  const SDL_Rect at = cut(dst);
+  if (!blend_here(s, src, at.x, at.y, blend, a)) copy(s, frame, src, dst, blend, a);
 }
 
 // The part's top-left corner sits at (x, y); it is scaled and turned about that corner.
@@ -212,6 +374,7 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
   if (r <= l || b <= t || a == 0 || xscale == 0 || yscale == 0) return;
   SDL_Texture* tex = texture(s);
   if (!tex) return;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   int tw = 0, th = 0;
@@ -242,8 +405,25 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c
   SDL_RenderFillRectF(sdl_, &r);
 }
 
-const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int halign, int wrap_width) {
-  std::string key = std::to_string(wrap_width) + static_cast<char>('0' + halign) + '|';
+// The font at `size` pixels, opened when first asked for; the default size stands in for a
+// size that will not open.
+TTF_Font* SdlRenderer::font(int size) {
+  size = std::clamp(size, smallest_text, largest_text);
+  auto it = fonts_.find(size);
+  if (it == fonts_.end()) {
+    TTF_Font* f = TTF_OpenFontIndex(font_choice_.file.c_str(), size, font_choice_.index);
+    if (!f && size != default_text_size)
+      std::cerr << "snake: cannot open the font at " << size << " pixels (" << TTF_GetError() << ")\n";
+    it = fonts_.emplace(size, f).first;
+  }
+  if (it->second || size == default_text_size) return it->second;
+  return font(default_text_size);
+}
+
+const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int size, int halign,
+                                           int wrap_width) {
+  std::string key = std::to_string(size) + ',' + std::to_string(wrap_width) +
+                    static_cast<char>('0' + halign) + '|';
   key += utf8;
   if (auto it = texts_.find(key); it != texts_.end()) return it->second;
   if (texts_.size() >= most_cached_texts) {
@@ -251,12 +431,13 @@ const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int halign, in
     texts_.clear();
   }
   // Rendered white once and tinted when drawn; lines of a multi-line text share the alignment.
-  TTF_SetFontWrappedAlign(font_, halign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+  TTF_Font* f = font(size);
+  TTF_SetFontWrappedAlign(f, halign == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                  : halign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);
   Text out;
   const std::string line(utf8);
-  if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, line.c_str(), {255, 255, 255, 255},
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), {255, 255, 255, 255},
                                                              static_cast<Uint32>(wrap_width))) {
     out.texture = SDL_CreateTextureFromSurface(sdl_, surface);
     out.width = surface->w;
@@ -267,12 +448,13 @@ const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int halign, in
   return texts_.emplace(std::move(key), out).first->second;
 }
 
-void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, int halign,
-                           int valign, int wrap_width) {
-  if (utf8.empty()) return;
-  const Text& t = text(utf8, halign, wrap_width);
+void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, Uint8 alpha,
+                           int size, int halign, int valign, int wrap_width) {
+  if (utf8.empty() || alpha == 0) return;
+  const Text& t = text(utf8, size, halign, wrap_width);
   if (!t.texture) return;
   SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t.texture, alpha);
   // Whole pixels keep the glyphs sharp.
   const SDL_FRect dst{static_cast<float>(std::round(x - t.width * halign / 2.0)),
                       static_cast<float>(std::round(y - t.height * valign / 2.0)),
@@ -282,12 +464,12 @@ void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, 
 
 void SdlRenderer::draw_text(double x, double y, std::string_view utf8) {
   start_drawing();
-  put_text(x, y, utf8, colour_, halign_, valign_, 0);
+  put_text(x, y, utf8, colour_, alpha_byte(text_alpha_), text_size_, halign_, valign_, 0);
 }
 
 void SdlRenderer::draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign,
                                 int valign, int wrap_width) {
-  put_text(x, y, utf8, c, halign, valign, wrap_width);
+  put_text(x, y, utf8, c, 255, default_text_size, halign, valign, wrap_width);
 }
 
 }  // namespace platform

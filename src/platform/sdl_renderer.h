@@ -6,8 +6,11 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/asset_catalogue.h"
 #include "platform/platform.h"
@@ -17,12 +20,17 @@ namespace platform {
 
 inline constexpr int screen_width = 360;
 inline constexpr int screen_height = 640;
+inline constexpr int default_text_size = 13;
 
 class SdlRenderer : public Renderer {
  public:
   // Takes the decoded sheets out of `assets`; each becomes a texture when first drawn. Throws
-  // StartupError when the font will not open.
-  SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font);
+  // StartupError when the font will not open. `direct` is the output surface of a software
+  // renderer: the room is then drawn straight onto it (its copy through the camera view is
+  // only needed when the view moves), and the blends SDL does pixel by pixel in its generic
+  // code are done here with the same arithmetic, over the sheets' visible pixels only.
+  SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font,
+              SDL_Surface* direct = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -34,7 +42,9 @@ class SdlRenderer : public Renderer {
   // The room picture as it stands, through the camera view (the platform's own boxes).
   void show_frame(const SDL_FRect& out);
   // Goes on drawing into the room picture after something was drawn on the output mid-frame.
-  void continue_frame() { SDL_SetRenderTarget(sdl_, room_); }
+  void continue_frame() { SDL_SetRenderTarget(sdl_, direct_ ? nullptr : room_); }
+  // Off: every drawing goes through SDL's own paths (to compare the shortcuts with).
+  void set_shortcuts(bool on) { shortcuts_ = on; }
 
   // Text for the platform's own boxes, wrapped at `wrap_width` pixels, on the current target.
   void draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
@@ -57,6 +67,8 @@ class SdlRenderer : public Renderer {
     halign_ = halign;
     valign_ = valign;
   }
+  void set_text_alpha(double alpha) override { text_alpha_ = alpha; }
+  void set_text_size(int pixels) override { text_size_ = pixels; }
   void draw_text(double x, double y, std::string_view utf8) override;
   int sprite_width(Sprite s) const override { return sheet(s).frame_width; }
   int sprite_height(Sprite s) const override { return sheet(s).frame_height; }
@@ -67,26 +79,49 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
+  // What is known of a sheet's pixels once it is loaded: which frames are fully opaque and,
+  // for direct drawing, the sheet itself with the runs of visible pixels of each of its rows.
+  struct Coverage {
+    std::vector<char> opaque_frames;
+    SurfacePtr pixels;
+    std::vector<std::uint32_t> row_first;  // runs of row y: [row_first[y], row_first[y + 1])
+    std::vector<std::array<std::uint16_t, 2>> runs;  // [first, end) columns
+  };
   const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
+  int frame_index(Sprite s, int frame) const;
   SDL_Rect frame_rect(Sprite s, int frame) const;
   void start_drawing();
   SDL_Texture* texture(Sprite s);
-  // Prepares the sheet of `s` for a copy with this blend colour and alpha; null: invisible.
-  SDL_Texture* tinted(Sprite s, Colour blend, double alpha);
-  const Text& text(std::string_view utf8, int halign, int wrap_width);
-  void put_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
-                int wrap_width);
+  void survey(int i, SDL_Surface* picture);
+  // Copies `src` of the sheet of `s` onto `dst` with this blend colour and alpha, without a
+  // blend when the frame is opaque and drawn as it is.
+  void copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,
+            Uint8 alpha);
+  // The direct shortcuts; false when the drawing is left to SDL.
+  bool blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour blend, Uint8 alpha);
+  bool fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst, Colour blend,
+                 Uint8 alpha);
+  TTF_Font* font(int size);
+  const Text& text(std::string_view utf8, int size, int halign, int wrap_width);
+  void put_text(double x, double y, std::string_view utf8, Colour c, Uint8 alpha, int size,
+                int halign, int valign, int wrap_width);
 
   SDL_Renderer* sdl_;
+  SDL_Surface* direct_;
+  bool shortcuts_ = true;
   SDL_Texture* room_ = nullptr;
   std::array<SpriteSheet, sprite_count> sheets_;
   std::array<SurfacePtr, sprite_count> pictures_;  // sheets not drawn yet
   std::array<SDL_Texture*, sprite_count> textures_{};
-  TTF_Font* font_ = nullptr;
+  std::array<Coverage, sprite_count> coverage_;
+  FontChoice font_choice_;
+  std::map<int, TTF_Font*> fonts_;  // by size; the default size is opened at start-up
   std::unordered_map<std::string, Text> texts_;
   bool fresh_ = false;  // nothing drawn in this frame yet
   Colour colour_ = white;
   int halign_ = 0, valign_ = 0;
+  double text_alpha_ = 1;
+  int text_size_ = default_text_size;
   double view_x_ = 0, view_y_ = 0, view_w_ = screen_width, view_h_ = screen_height,
          view_angle_ = 0;
 };

@@ -73,12 +73,23 @@ bool DataDirectory::exists(const std::string& name) const {
   return std::filesystem::is_regular_file(path(name), ec);
 }
 
+// A replay or settings file is outside input: one larger than any the game writes is refused
+// rather than read into memory whole. The limit is checked while reading, so a file that
+// grows (or a device posing as one) cannot get past it either.
 std::optional<std::string> DataDirectory::read(const std::string& name) const {
   std::ifstream in(path(name), std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string out;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (out.size() + static_cast<std::size_t>(in.gcount()) > largest_readable_file) {
+      std::cerr << "snake: " << name << " is larger than " << (largest_readable_file >> 20)
+                << " MiB and is not read\n";
+      return std::nullopt;
+    }
+    out.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  return out;
 }
 
 bool DataDirectory::write(const std::string& name, std::string_view content) {

@@ -3,6 +3,7 @@
 // Both the SDL window and the headless runner are built from these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,9 @@ class EventLog {
  private:
   std::unique_ptr<std::ofstream> out_;
 };
+
+// The largest file Files::read accepts.
+inline constexpr std::size_t largest_readable_file = std::size_t{16} << 20;
 
 class DataDirectory : public Files {
  public:

@@ -15,6 +15,9 @@ namespace {
 
 using platform::Sprite;
 
+// Button labels are drawn small enough that "ジョイスティック" fits the 80-pixel button.
+constexpr int button_text_size = 8;
+
 void enter(core::Controller& g, const Console& c) {
   g.m_flag = 0;
   g.gradation = 40;
@@ -78,7 +81,9 @@ void draw(core::Controller& g, const Console& c) {
     d.draw_text(r.panel_x + 20, r.panel_y + r.panel_height / 2 - 5, look.name);
     d.stretch_pixel(Sprite::panel_pixel, look.button_frame, r.button_x, r.button_y, r.button_width,
                     r.button_height, platform::white, r.button_alpha);
+    d.set_text_size(button_text_size);  // the longest Japanese labels fit the button
     d.draw_text(r.button_x + 10, r.button_y + r.button_height / 2 - 5, look.button_text);
+    d.set_text_size(13);
   }
   for (int line = 1; line <= log_lines; ++line)
     d.draw_text(10, 440 + 15 * (line - 1), g.log_show[line]);

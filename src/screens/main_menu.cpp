@@ -261,8 +261,10 @@ void draw_help_panel(core::Controller& g) {
       {12, "보너스 점수", "ボーナススコア"},
       {14, "모두 다", "すべての内の1つ"},
   };
+  d.set_text_alpha(alpha);  // the texts fade in with the icons and strips
   for (const Line& line : lines)
     d.draw_text(100, g.help_box[line.row].y + 11, in_language(g, line.korean, line.japanese));
+  d.set_text_alpha(1);
 }
 
 // Our own studio made the pixel art; the Japanese lines stand one line lower.
