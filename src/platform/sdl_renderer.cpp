@@ -42,12 +42,43 @@ bool is_white(Colour c) { return c == white; }
          (sg + div255(keep * ((d >> 8) & 0xFF))) << 8 | (sb + div255(keep * (d & 0xFF)));
 }
 
+// blend_pixel without a colour (x * 255 / 255 is x): the common fade, in half the work.
+[[gnu::always_inline]] inline Uint32 fade_pixel(Uint32 s, Uint32 d, unsigned ma) {
+  const unsigned sa = div255((s >> 24) * ma), keep = 255 - sa;
+  return (sa + div255(keep * (d >> 24))) << 24 |
+         (div255(((s >> 16) & 0xFF) * sa) + div255(keep * ((d >> 16) & 0xFF))) << 16 |
+         (div255(((s >> 8) & 0xFF) * sa) + div255(keep * ((d >> 8) & 0xFF))) << 8 |
+         (div255((s & 0xFF) * sa) + div255(keep * (d & 0xFF)));
+}
+
+[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+void fade_run(const Uint32* __restrict from, Uint32* __restrict to, int n, unsigned ma) {
+  for (int i = 0; i < n; ++i) to[i] = fade_pixel(from[i], to[i], ma);
+}
+
 // Runs of pixels, vectorised where the processor can.
 [[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
 void blend_run(const Uint32* __restrict from, Uint32* __restrict to, int n,
                                                          unsigned mr, unsigned mg, unsigned mb,
                                                          unsigned ma) {
   for (int i = 0; i < n; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
+}
+
+// The pixel SDL's own per-pixel alpha blitter gives (a copy with neither a colour nor an
+// alpha to apply): each channel, the alpha too, is s * a / 256 + d * (255 - a) / 256.
+[[gnu::always_inline]] inline Uint32 plain_blend_pixel(Uint32 s, Uint32 d) {
+  const unsigned a = s >> 24, keep = 255 - a;
+  const unsigned oa = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
+  const unsigned r = ((((s >> 16) & 0xFF) * a) >> 8) + ((((d >> 16) & 0xFF) * keep) >> 8);
+  const unsigned g = ((((s >> 8) & 0xFF) * a) >> 8) + ((((d >> 8) & 0xFF) * keep) >> 8);
+  const unsigned b = (((s & 0xFF) * a) >> 8) + (((d & 0xFF) * keep) >> 8);
+  const Uint32 mixed = oa << 24 | r << 16 | g << 8 | b;
+  return a == 0 ? d : a == 255 ? s : mixed;
+}
+
+[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+void plain_blend_run(const Uint32* __restrict from, Uint32* __restrict to, int n) {
+  for (int i = 0; i < n; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
 }
 
 [[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
@@ -258,9 +289,8 @@ void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect
 bool SdlRenderer::blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour blend,
                              Uint8 alpha) {
   const auto& c = coverage_[static_cast<int>(s)];
-  if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty() ||
-      (is_white(blend) && alpha == 255))
-    return false;
+  if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty()) return false;
+  const bool plain = is_white(blend) && alpha == 255;
   int sx = src.x, sy = src.y, w = src.w, h = src.h;
   if (x < 0) {
     w += x;
@@ -281,8 +311,14 @@ bool SdlRenderer::blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour
     Uint32* to = pixel_row(direct_, y + row) + x - sx;
     for (std::uint32_t k = c.row_first[sy + row]; k < c.row_first[sy + row + 1]; ++k) {
       const int first = std::max<int>(c.runs[k][0], sx), end = std::min<int>(c.runs[k][1], sx + w);
-      if (first < end)
+      if (first >= end) continue;
+      if (plain) {
+        plain_blend_run(from + first, to + first, end - first);
+      } else if (is_white(blend)) {
+        fade_run(from + first, to + first, end - first, alpha);
+      } else {
         blend_run(from + first, to + first, end - first, blend.r, blend.g, blend.b, alpha);
+      }
     }
   }
   return true;
@@ -312,11 +348,12 @@ bool SdlRenderer::fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_
 
 void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
                               double yscale, double angle, Colour blend, double alpha) {
-  start_drawing();
   const Uint8 a = alpha_byte(alpha);
-  if (xscale == 0 || yscale == 0 || a == 0) return;
-  SDL_Texture* t = texture(s);
-  if (!t) return;
+  SDL_Texture* t = xscale == 0 || yscale == 0 || a == 0 ? nullptr : texture(s);
+  if (!t) {
+    start_drawing();
+    return;
+  }
   const auto& sh = sheet(s);
   const SDL_Rect src = frame_rect(s, frame);
   const double ax = std::abs(xscale), ay = std::abs(yscale);
@@ -328,11 +365,18 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (angle == 0 && flip == 0) {
     const SDL_Rect at = cut(dst);
+    // An opaque frame over the whole output replaces every pixel: the clear can go.
+    if (direct_ && shortcuts_ && is_white(blend) && a == 255 && xscale == 1 && yscale == 1 &&
+        coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)] && at.x <= 0 &&
+        at.y <= 0 && at.x + at.w >= direct_->w && at.y + at.h >= direct_->h)
+      fresh_ = false;
+    start_drawing();
     if (xscale == 1 && yscale == 1 && blend_here(s, src, at.x, at.y, blend, a)) return;
     if (src.w == 1 && src.h == 1 && fill_here(s, frame, src, at, blend, a)) return;
     copy(s, frame, src, dst, blend, a);
     return;
   }
+  start_drawing();
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
   SDL_SetTextureAlphaMod(t, a);
