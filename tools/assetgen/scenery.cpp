@@ -143,7 +143,7 @@ Image board() {
     for (int x = rim - 2; x < board_size - rim + 2; ++x)
       if (y < board_size - rim - 1 || (x >= rim + 3 && x < board_size - rim - 3)) snow.set(x, y, clear);
   for (int x = 6; x < board_size - 6; x += 7) snow.set(x, 1 + (x % 3 == 0), pal::white);
-  snow.outline(pal::ink);
+  snow.outline(mix(pal::slate, pal::blue, 0.3));
   img.blit(snow, 0, 0);
   return img;
 }
