@@ -17,7 +17,7 @@ double hill_top(double x, double base, double amplitude, double phase) {
   return base - amplitude * (0.7 * std::sin(x / 83.0 + phase) + 0.3 * std::sin(x / 37.0 + 2.1 * phase));
 }
 
-// One hill layer: a body colour, a lit crest two pixels deep and soft speckles of snow.
+// One hill layer: a body colour under a moonlit crest, and soft speckles of snow.
 void hills(Image& img, double base, double amplitude, double phase, Rgba body, Rgba crest, Dice& dice) {
   for (int x = 0; x < screen_w; ++x) {
     const double top = hill_top(x + 0.5, base, amplitude, phase);
@@ -76,9 +76,10 @@ constexpr int board_size = 336, rim = 8, cells = 10;
 Rgba board_cell_colour(int x, int y) {
   const int cx = (x - rim) / cell, cy = (y - rim) / cell;
   const int lx = (x - rim) % cell, ly = (y - rim) % cell;
-  Rgba c = (cx + cy) % 2 ? hex(0x3e5580, 125) : hex(0x324670, 125);
+  constexpr std::uint8_t glass = 125;
+  Rgba c = with_alpha(mix(pal::navy, pal::slate, (cx + cy) % 2 ? 0.45 : 0.2), glass);
   // A faint frost line along each cell's top and left edge, so the grid reads quietly.
-  if (lx == 0 || ly == 0) c = mix(c, hex(0x9cc0e0, 125), 0.35);
+  if (lx == 0 || ly == 0) c = mix(c, with_alpha(mix(pal::frost, pal::pale, 0.3), glass), 0.35);
   return c;
 }
 
