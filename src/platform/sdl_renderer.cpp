@@ -286,11 +286,12 @@ void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect
 // An unscaled copy at whole pixels (x, y), clipped to the output as SDL clips it, blending
 // only the visible runs. SDL's own copy is left the case it does fast (neither a colour nor
 // an alpha to apply).
-bool SdlRenderer::blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour blend,
-                             Uint8 alpha) {
+bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, int y,
+                             Colour blend, Uint8 alpha) {
   const auto& c = coverage_[static_cast<int>(s)];
   if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty()) return false;
   const bool plain = is_white(blend) && alpha == 255;
+  const bool opaque = plain && c.opaque_frames[frame_index(s, frame)];
   int sx = src.x, sy = src.y, w = src.w, h = src.h;
   if (x < 0) {
     w += x;
@@ -309,6 +310,10 @@ bool SdlRenderer::blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour
   for (int row = 0; row < h; ++row) {
     const Uint32* from = pixel_row(c.pixels.get(), sy + row);
     Uint32* to = pixel_row(direct_, y + row) + x - sx;
+    if (opaque) {  // a plain copy
+      std::copy(from + sx, from + sx + w, to + sx);
+      continue;
+    }
     for (std::uint32_t k = c.row_first[sy + row]; k < c.row_first[sy + row + 1]; ++k) {
       const int first = std::max<int>(c.runs[k][0], sx), end = std::min<int>(c.runs[k][1], sx + w);
       if (first >= end) continue;
@@ -371,7 +376,7 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
         at.y <= 0 && at.x + at.w >= direct_->w && at.y + at.h >= direct_->h)
       fresh_ = false;
     start_drawing();
-    if (xscale == 1 && yscale == 1 && blend_here(s, src, at.x, at.y, blend, a)) return;
+    if (xscale == 1 && yscale == 1 && blend_here(s, frame, src, at.x, at.y, blend, a)) return;
     if (src.w == 1 && src.h == 1 && fill_here(s, frame, src, at, blend, a)) return;
     copy(s, frame, src, dst, blend, a);
     return;
@@ -400,7 +405,7 @@ void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top,
   const SDL_FRect dst{static_cast<float>(x + l - left), static_cast<float>(y + t - top),
                       static_cast<float>(r - l), static_cast<float>(b - t)};
   const SDL_Rect at = cut(dst);
-  if (!blend_here(s, src, at.x, at.y, blend, a)) copy(s, frame, src, dst, blend, a);
+  if (!blend_here(s, frame, src, at.x, at.y, blend, a)) copy(s, frame, src, dst, blend, a);
 }
 
 // The part's top-left corner sits at (x, y); it is scaled and turned about that corner.

@@ -98,7 +98,8 @@ class SdlRenderer : public Renderer {
   void copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,
             Uint8 alpha);
   // The direct shortcuts; false when the drawing is left to SDL.
-  bool blend_here(Sprite s, const SDL_Rect& src, int x, int y, Colour blend, Uint8 alpha);
+  bool blend_here(Sprite s, int frame, const SDL_Rect& src, int x, int y, Colour blend,
+                  Uint8 alpha);
   bool fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst, Colour blend,
                  Uint8 alpha);
   TTF_Font* font(int size);
