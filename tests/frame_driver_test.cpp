@@ -141,7 +141,8 @@ TEST(Backdrop, IsDrawnOnceRightAfterTheViewUnderEveryScreen) {
     const char* name;
     int screen;  // -1: none
   };
-  for (const Case& c : {Case{"no screen", -1}, Case{"main menu", 2}, Case{"play", 3}, Case{"options", 7}}) {
+  for (const Case& c :
+       {Case{"no screen", -1}, Case{"main menu", 2}, Case{"play", 3}, Case{"options", 7}}) {
     SCOPED_TRACE(c.name);
     Game game;
     auto& rec = testing_support::record_drawing(game.platform());

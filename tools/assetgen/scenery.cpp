@@ -151,6 +151,8 @@ Image board() {
 
 }  // namespace
 
-std::vector<Sheet> scenery_sheets() { return {make_sheet("backdrop", {backdrop()}), make_sheet("board", {board()})}; }
+std::vector<Sheet> scenery_sheets() {
+  return {make_sheet("backdrop", {backdrop()}), make_sheet("board", {board()})};
+}
 
 }  // namespace assetgen

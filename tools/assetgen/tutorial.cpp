@@ -190,7 +190,8 @@ Image dangers_page() {
 }  // namespace
 
 std::vector<Sheet> tutorial_sheets() {
-  return {make_sheet("tutor_sprite", {opaque(steering_page()), opaque(items_page()), opaque(dangers_page())})};
+  return {make_sheet("tutor_sprite",
+                     {opaque(steering_page()), opaque(items_page()), opaque(dangers_page())})};
 }
 
 }  // namespace assetgen
