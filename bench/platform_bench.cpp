@@ -1,9 +1,10 @@
 // platform_bench.cpp -- start-up costs: the assets, the font, and the whole binary from its
-// start to the end of its first frame.
+// start to the end of its first frame; and single drawings on the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/headless_platform.h"
@@ -61,3 +62,44 @@ BENCHMARK(BM_BinaryToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 static void BM_BinaryToFirstFrameDrawn(benchmark::State& state) { binary_to_first_frame(state, ""); }
 BENCHMARK(BM_BinaryToFirstFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+namespace {
+
+// One drawing, repeated on the headless software renderer (with SDL's own paths only when
+// `shortcuts` is off, to compare).
+void single_drawing(benchmark::State& state, const std::function<void(platform::Renderer&)>& draw) {
+  platform::RunOptions o;
+  o.data_dir = scratch("snake-bench-drawing");
+  o.assets_dir = SNAKE_ASSETS;
+  o.draw = true;
+  platform::HeadlessSession session(o);
+  session.set_shortcuts(state.range(0) != 0);
+  session.begin_frame();
+  auto& r = session.platform().renderer();
+  draw(r);  // loads the sheet
+  for (auto _ : state) draw(r);
+}
+
+}  // namespace
+
+// The replay viewer's panel: a pixel stretched over 340 x 150 at alpha 0.6.
+static void BM_RendererStretchedPanel(benchmark::State& state) {
+  single_drawing(state, [](platform::Renderer& r) {
+    r.stretch_pixel(platform::Sprite::panel_pixel, 0, 10, 440, 340, 150, platform::white, 0.6);
+  });
+}
+BENCHMARK(BM_RendererStretchedPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One layer of the winter theme: the 480 x 640 snow sheet, mostly empty, at alpha 0.5.
+static void BM_RendererSnowLayer(benchmark::State& state) {
+  single_drawing(state, [](platform::Renderer& r) {
+    r.draw_sprite(platform::Sprite::snow, 0, -60.5, 0, 1, 1, 0, platform::white, 0.5);
+  });
+}
+BENCHMARK(BM_RendererSnowLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The whole-screen backdrop, opaque, as every screen starts.
+static void BM_RendererOpaqueBackdrop(benchmark::State& state) {
+  single_drawing(state, [](platform::Renderer& r) { r.draw_sprite(platform::Sprite::backdrop, 0, 0, 0); });
+}
+BENCHMARK(BM_RendererOpaqueBackdrop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
