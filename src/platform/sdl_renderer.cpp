@@ -51,17 +51,20 @@ bool is_white(Colour c) { return c == white; }
          (div255((s & 0xFF) * sa) + div255(keep * (d & 0xFF)));
 }
 
+// Rectangles of w x h pixels (a run is one row), pitches in pixels, vectorised where the
+// processor can; one call for a whole part keeps the many small tiles of a picture cheap.
 [[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
-void fade_run(const Uint32* __restrict from, Uint32* __restrict to, int n, unsigned ma) {
-  for (int i = 0; i < n; ++i) to[i] = fade_pixel(from[i], to[i], ma);
+void fade_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
+               int w, int h, unsigned ma) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
+    for (int i = 0; i < w; ++i) to[i] = fade_pixel(from[i], to[i], ma);
 }
 
-// Runs of pixels, vectorised where the processor can.
 [[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
-void blend_run(const Uint32* __restrict from, Uint32* __restrict to, int n,
-                                                         unsigned mr, unsigned mg, unsigned mb,
-                                                         unsigned ma) {
-  for (int i = 0; i < n; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
+void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
+                int w, int h, unsigned mr, unsigned mg, unsigned mb, unsigned ma) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
+    for (int i = 0; i < w; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
 }
 
 // The pixel SDL's own per-pixel alpha blitter gives (a copy with neither a colour nor an
@@ -291,7 +294,7 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
   const auto& c = coverage_[static_cast<int>(s)];
   if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty()) return false;
   const bool plain = is_white(blend) && alpha == 255;
-  const bool opaque = plain && c.opaque_frames[frame_index(s, frame)];
+  const bool opaque = c.opaque_frames[frame_index(s, frame)];
   int sx = src.x, sy = src.y, w = src.w, h = src.h;
   if (x < 0) {
     w += x;
@@ -307,6 +310,21 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
   h = std::min(h, direct_->h - y);
   if (w <= 0 || h <= 0) return true;
   SDL_RenderFlush(sdl_);
+  // Blends a part of row `row` from column `first` of the sheet (an opaque frame: all rows).
+  const auto blend_part = [&](int row, int first, int n, int rows) {
+    const Uint32* from = pixel_row(c.pixels.get(), sy + row) + first;
+    Uint32* to = pixel_row(direct_, y + row) + x - sx + first;
+    const int from_pitch = c.pixels->pitch / 4, to_pitch = direct_->pitch / 4;
+    if (is_white(blend)) {
+      fade_rect(from, from_pitch, to, to_pitch, n, rows, alpha);
+    } else {
+      blend_rect(from, from_pitch, to, to_pitch, n, rows, blend.r, blend.g, blend.b, alpha);
+    }
+  };
+  if (opaque && !plain) {
+    blend_part(0, sx, w, h);
+    return true;
+  }
   for (int row = 0; row < h; ++row) {
     const Uint32* from = pixel_row(c.pixels.get(), sy + row);
     Uint32* to = pixel_row(direct_, y + row) + x - sx;
@@ -319,10 +337,8 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
       if (first >= end) continue;
       if (plain) {
         plain_blend_run(from + first, to + first, end - first);
-      } else if (is_white(blend)) {
-        fade_run(from + first, to + first, end - first, alpha);
       } else {
-        blend_run(from + first, to + first, end - first, blend.r, blend.g, blend.b, alpha);
+        blend_part(row, first, end - first, 1);
       }
     }
   }
