@@ -34,6 +34,13 @@ int run_until_off(Game& game, const std::function<void(int)>& after = {}) {
   return -1;
 }
 
+// Revealed tiles side by side may be drawn as one piece: count the tiles the pieces cover.
+int tiles_covered(const testing_support::RecordingRenderer& rec) {
+  int n = 0;
+  for (const auto& p : rec.of("part")) n += static_cast<int>(p.c / 40) * static_cast<int>(p.d / 40);
+  return n;
+}
+
 }  // namespace
 
 TEST(RevealWave, BandKComesIntoViewAfterItsTriangularNumberAndTheRevealLasts165Frames) {
@@ -46,7 +53,7 @@ TEST(RevealWave, BandKComesIntoViewAfterItsTriangularNumberAndTheRevealLasts165F
     const int shown = static_cast<int>(game.g().draw_counter);
     for (int k = 1; k <= shown; ++k)
       if (band_frame[k] < 0) band_frame[k] = n;
-    tiles_drawn.push_back(static_cast<int>(rec.of("part").size()));
+    tiles_drawn.push_back(tiles_covered(rec));
     rec.calls.clear();
   });
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(band_frame[k], k * (k - 1) / 2) << "band " << k;
@@ -94,12 +101,11 @@ TEST(RevealDrawing, TilesByCharacterAtTheirRestingCornersOrTheWholePicture) {
     auto& g = game.g();
     EXPECT_GE(g.a_subimg, 7 * c.character);
     EXPECT_LE(g.a_subimg, 7 * c.character + 6);
-    const auto parts = rec.of("part");
-    ASSERT_EQ(parts.size(), 144u);
-    for (const auto& p : parts) {
+    EXPECT_EQ(tiles_covered(rec), 144);
+    for (const auto& p : rec.of("part")) {
       EXPECT_EQ(p.sprite, platform::Sprite::reveal_art);
       EXPECT_EQ(p.frame, g.a_subimg);
-      EXPECT_EQ(p.c, 40);
+      EXPECT_EQ(std::fmod(p.c, 40), 0);
       EXPECT_EQ(p.d, 40);
       EXPECT_DOUBLE_EQ(p.x, g.spell_anime_x + c.left + p.a);  // the tile's own place
       EXPECT_DOUBLE_EQ(p.y, c.top + p.b);

@@ -1,6 +1,8 @@
 // bonus_reveal.cpp -- the character art revealed behind the board when a bonus chance opens:
 // it slides in from the right, uncovers itself in a diagonal wave of 40-pixel tiles (a
 // breadth-first search over 12 x 12 tiles, one tile taken per frame) and fades out.
+#include <array>
+
 #include "core/controller.h"
 #include "core/screen_blocks.h"
 
@@ -51,19 +53,35 @@ void draw_reveal(core::Controller& g) {
   auto& d = g.draw();
   const int frame = static_cast<int>(g.a_subimg);
   const int character = static_cast<int>(g.__main_character);
-  for (int i = 1; i <= tile_count; ++i) {
-    const auto& t = g.anime_q[i];
-    if (t.distance == 0 || t.distance > g.draw_counter) continue;
-    const double left = (t.column - 1) * draw_size, top = (t.row - 1) * draw_size;
-    if (character == 0) {
-      d.draw_sprite_part(platform::Sprite::reveal_art, frame, left, top, draw_size, draw_size,
-                         g.spell_anime_x + 13 + left, 161 + top, platform::white, g.a_alpha);
-    } else if (character == 1) {
-      d.draw_sprite_part(platform::Sprite::reveal_art, frame, left, top, draw_size, draw_size,
-                         g.spell_anime_x + left, top, platform::white, g.a_alpha);
-    } else if (character == 2 && i == 1) {
+  if (character == 2) {
+    if (g.anime_q[1].distance != 0 && g.anime_q[1].distance <= g.draw_counter)
       d.draw_sprite_part(platform::Sprite::reveal_art, frame, 0, 0, tiles * draw_size,
                          tiles * draw_size, g.spell_anime_x - 36, 61, platform::white, g.a_alpha);
+    return;
+  }
+  if (character != 0 && character != 1) return;
+  std::array<std::array<bool, tiles + 1>, tiles + 1> shown{};
+  for (int i = 1; i <= tile_count; ++i) {
+    const auto& t = g.anime_q[i];
+    const int c = static_cast<int>(t.column), r = static_cast<int>(t.row);
+    if (t.distance != 0 && t.distance <= g.draw_counter && c >= 1 && c <= tiles && r >= 1 &&
+        r <= tiles)
+      shown[r][c] = true;
+  }
+  const double x0 = character == 0 ? g.spell_anime_x + 13 : g.spell_anime_x;
+  const double y0 = character == 0 ? 161 : 0;
+  // Revealed tiles side by side in a row are drawn as one piece: the same pixels, fewer draws.
+  for (int r = 1; r <= tiles; ++r) {
+    for (int c = 1; c <= tiles;) {
+      if (!shown[r][c]) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c <= tiles && shown[r][c]) ++c;
+      const double left = (first - 1) * draw_size, top = (r - 1) * draw_size;
+      d.draw_sprite_part(platform::Sprite::reveal_art, frame, left, top, (c - first) * draw_size,
+                         draw_size, x0 + left, y0 + top, platform::white, g.a_alpha);
     }
   }
 }
