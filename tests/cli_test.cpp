@@ -72,15 +72,19 @@ TEST(CliHeadless, DumpsTheChosenFramesAsJsonWithTheFrameFirst) {
 }
 
 TEST(CliHeadless, WritesAScreenshotOfTheWholeScreen) {
-  const auto dir = fresh_dir("shot");
-  ASSERT_EQ(snake(headless(dir + "/data") + " --frames 3 --screenshot " + dir + "/a.png").code, 0);
-  std::ifstream png(dir + "/a.png", std::ios::binary);
-  unsigned char head[24] = {};
-  ASSERT_TRUE(png.read(reinterpret_cast<char*>(head), 24));
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
-  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
-  EXPECT_EQ(be32(16), 360);
-  EXPECT_EQ(be32(20), 640);
+  // The second case asks for a frame the run never reaches: its last frame is shown instead.
+  for (const std::string extra : {"", " --screenshot-at 10"}) {
+    SCOPED_TRACE(extra);
+    const auto dir = fresh_dir("shot");
+    ASSERT_EQ(snake(headless(dir + "/data") + " --frames 3 --screenshot " + dir + "/a.png" + extra).code, 0);
+    std::ifstream png(dir + "/a.png", std::ios::binary);
+    unsigned char head[24] = {};
+    ASSERT_TRUE(png.read(reinterpret_cast<char*>(head), 24));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), 360);
+    EXPECT_EQ(be32(20), 640);
+  }
 }
 
 TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {

@@ -147,7 +147,7 @@ class NullRenderer : public Renderer {
  private:
   Colour colour_ = white;
   double text_alpha_ = 1;
-  int text_size_ = 13;
+  int text_size_ = default_text_size;
   std::array<std::array<int, 3>, sprite_count> sizes_{};
 };
 

@@ -110,6 +110,7 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
   auto app = make_app(p);
   app->start_up();
   int status = 0;
+  bool shot_taken = false;
   for (long long frame = 1;; ++frame) {
     p.scripted_input().begin_frame();
     script.apply(frame, p.scripted_input());
@@ -123,8 +124,18 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
     if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0)) {
       dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
     }
-    if (!options.screenshot.empty() && (options.screenshot_at ? frame == *options.screenshot_at : last))
+    if (!options.screenshot.empty() && !shot_taken &&
+        (options.screenshot_at ? frame == *options.screenshot_at : last)) {
+      shot_taken = true;
       if (!session.save_screenshot(options.screenshot)) status = 1;
+    }
+    // A run that ends before the frame asked for still leaves a picture: its last frame.
+    if (last && !options.screenshot.empty() && !shot_taken) {
+      std::cerr << "snake: the run ended at frame " << frame << ", before frame "
+                << *options.screenshot_at << "; the screenshot shows frame " << frame << "\n";
+      shot_taken = true;
+      if (!session.save_screenshot(options.screenshot)) status = 1;
+    }
     if (last) break;
     if (p.restart_requested) {
       p.restart_requested = false;

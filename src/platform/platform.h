@@ -57,6 +57,9 @@ struct Colour {
   std::uint8_t r = 255, g = 255, b = 255;
   friend bool operator==(const Colour&, const Colour&) = default;
 };
+// The size of all text unless a screen asks for another.
+inline constexpr int default_text_size = 13;
+
 inline constexpr Colour white{255, 255, 255};
 inline constexpr Colour black{0, 0, 0};
 inline constexpr Colour red{255, 64, 64};

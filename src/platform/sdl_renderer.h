@@ -20,7 +20,6 @@ namespace platform {
 
 inline constexpr int screen_width = 360;
 inline constexpr int screen_height = 640;
-inline constexpr int default_text_size = 13;
 
 class SdlRenderer : public Renderer {
  public:

@@ -95,30 +95,30 @@ std::optional<std::string> DataDirectory::read(const std::string& name) const {
 bool DataDirectory::write(const std::string& name, std::string_view content) {
   const std::string target = path(name);
   const std::string temp = target + ".tmp";
-  bool ok = false;
+  int error = 0;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd >= 0) {
-    std::size_t done = 0;
-    ok = true;
-    while (done < content.size()) {
+  if (fd < 0) {
+    error = errno;
+  } else {
+    for (std::size_t done = 0; done < content.size() && error == 0;) {
       const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
       if (n <= 0) {
-        ok = false;
-        break;
+        error = n < 0 ? errno : EIO;
+      } else {
+        done += static_cast<std::size_t>(n);
       }
-      done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) std::remove(temp.c_str());
   }
-  if (!ok && !warned_) {
-    std::cerr << "snake: cannot write to the data directory " << dir_ << " ("
-              << std::strerror(errno) << "); progress will not be saved\n";
-    warned_ = true;
+  // One message per file, naming the file that could not be saved.
+  if (error != 0 && warned_.insert(name).second) {
+    std::cerr << "snake: cannot save " << target << " (" << std::strerror(error)
+              << "); progress will not be saved\n";
   }
-  return ok;
+  return error == 0;
 }
 
 // ---- random numbers

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class DataDirectory : public Files {
  private:
   std::string path(const std::string& name) const;
   std::string dir_;
-  bool warned_ = false;
+  std::set<std::string> warned_;  // files already reported as unwritable
 };
 
 // With a seed every draw and every reseed is reproducible; without, seeded from the clock.

@@ -54,9 +54,14 @@ void move_snow(core::Controller& g) {
 
 void draw_board(core::Controller& g) { g.draw().draw_sprite(Sprite::board, 0, 12, 12); }
 
+constexpr int debug_log_text_size = 9;
+
 void draw_debug_log(core::Controller& g) {
   if (g.option_database.developer != 1) return;
+  // The lines stand 10 pixels apart: a font that fits them keeps them readable.
+  g.draw().set_text_size(debug_log_text_size);
   for (int i = 1; i <= 12; ++i) g.draw().draw_text(180, 360 + (i - 1) * 10, g.log[i]);
+  g.draw().set_text_size(platform::default_text_size);
 }
 
 void draw_direction_marker(core::Controller& g) {

@@ -83,7 +83,7 @@ void draw(core::Controller& g, const Console& c) {
                     r.button_height, platform::white, r.button_alpha);
     d.set_text_size(button_text_size);  // the longest Japanese labels fit the button
     d.draw_text(r.button_x + 10, r.button_y + r.button_height / 2 - 5, look.button_text);
-    d.set_text_size(13);
+    d.set_text_size(platform::default_text_size);
   }
   for (int line = 1; line <= log_lines; ++line)
     d.draw_text(10, 440 + 15 * (line - 1), g.log_show[line]);
