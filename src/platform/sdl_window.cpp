@@ -78,11 +78,16 @@ class SdlAudio : public Audio {
     }
     open_ = true;
     Mix_AllocateChannels(32);
+    // PCM files are converted here to the device's format: SDL's own conversion was seen to
+    // fail now and then while the device runs. Other files go to SDL_mixer; a load that still
+    // fails is tried again and, failing that, only that sound stays silent.
     for (int i = 0; i < sound_count; ++i) {
-      chunks_[i] = Mix_LoadWAV(assets.sound_files[i].c_str());
+      chunks_[i] = load_converted(assets.sound_files[i], samples_[i]);
+      for (int attempt = 0; attempt < 3 && !chunks_[i]; ++attempt)
+        chunks_[i] = Mix_LoadWAV(assets.sound_files[i].c_str());
       if (!chunks_[i])
-        throw StartupError("snake: corrupt asset file " + assets.sound_files[i] +
-                           " (rebuild the game to regenerate the assets)");
+        std::cerr << "snake: cannot load " << assets.sound_files[i] << " (" << Mix_GetError()
+                  << "); it stays silent\n";
     }
   }
   ~SdlAudio() override {
@@ -93,7 +98,7 @@ class SdlAudio : public Audio {
   }
   void play(Sound s, bool loop) override {
     log_.add({{"event", "sound"}, {"name", sound_name(s)}, {"loop", loop}});
-    if (open_) Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);
+    if (open_ && chunk(s)) Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);
   }
   void stop(Sound s) override {
     log_.add({{"event", "stop"}, {"name", sound_name(s)}});
@@ -107,15 +112,72 @@ class SdlAudio : public Audio {
 
  private:
   Mix_Chunk* chunk(Sound s) const { return chunks_[static_cast<int>(s)]; }
+
+  // An 8- or 16-bit PCM WAV resampled (linearly) to the device's rate and channels as
+  // signed 16-bit samples kept in `out`; nullptr when the file or the device is another kind.
+  static Mix_Chunk* load_converted(const std::string& path, std::vector<Sint16>& out) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1)
+      return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) { return Uint16(Uint8(data[at]) | Uint8(data[at + 1]) << 8); };
+    auto u32 = [&](std::size_t at) { return Uint32(u16(at)) | Uint32(u16(at + 2)) << 16; };
+    if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0)
+      return nullptr;
+    int src_channels = 0, src_rate = 0, bits = 0;
+    std::size_t body = 0, body_size = 0;
+    for (std::size_t at = 12; at + 8 <= data.size();) {
+      const std::size_t size = u32(at + 4);
+      if (data.compare(at, 4, "fmt ") == 0 && size >= 16 && at + 24 <= data.size()) {
+        if (u16(at + 8) != 1) return nullptr;  // not PCM
+        src_channels = u16(at + 10);
+        src_rate = static_cast<int>(u32(at + 12));
+        bits = u16(at + 22);
+      } else if (data.compare(at, 4, "data") == 0) {
+        body = at + 8;
+        body_size = std::min(size, data.size() - body);
+        break;
+      }
+      at += 8 + size + (size & 1);
+    }
+    if (body == 0 || src_rate <= 0 || (src_channels != 1 && src_channels != 2) || (bits != 8 && bits != 16))
+      return nullptr;
+    const std::size_t frame_bytes = static_cast<std::size_t>(src_channels) * (bits / 8);
+    const std::size_t frames = body_size / frame_bytes;
+    if (frames == 0) return nullptr;
+    auto sample = [&](std::size_t frame, int channel) -> double {
+      const std::size_t at = body + frame * frame_bytes + channel * (bits / 8);
+      return bits == 8 ? (Uint8(data[at]) - 128) * 256.0 : double(Sint16(u16(at)));
+    };
+    const std::size_t out_frames =
+        static_cast<std::size_t>(std::ceil(double(frames) * rate / src_rate));
+    out.assign(out_frames * channels, 0);
+    for (std::size_t j = 0; j < out_frames; ++j) {
+      const double pos = double(j) * src_rate / rate;
+      const std::size_t i0 = std::min(static_cast<std::size_t>(pos), frames - 1);
+      const std::size_t i1 = std::min(i0 + 1, frames - 1);
+      const double t = pos - double(i0);
+      for (int c = 0; c < channels; ++c) {
+        const int from = src_channels == 1 ? 0 : std::min(c, 1);
+        const double v = sample(i0, from) * (1 - t) + sample(i1, from) * t;
+        out[j * channels + c] = static_cast<Sint16>(std::clamp(std::lround(v), -32768L, 32767L));
+      }
+    }
+    return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()),
+                             static_cast<Uint32>(out.size() * sizeof(Sint16)));
+  }
   std::vector<int> channels_of(Sound s) const {
     std::vector<int> out;
     if (!open_) return out;
     for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
-      if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk(s)) out.push_back(ch);
+      if (chunk(s) && Mix_Playing(ch) && Mix_GetChunk(ch) == chunk(s)) out.push_back(ch);
     return out;
   }
   bool open_ = false;
   std::array<Mix_Chunk*, sound_count> chunks_{};
+  std::array<std::vector<Sint16>, sound_count> samples_;  // the converted sounds' samples
   EventLog& log_;
 };
 
