@@ -1,6 +1,7 @@
 // menu.cpp -- the front-end's pictures: the label sheet of the menu buttons, the difficulty
 // strips, the high score title and digits, the corner icon, the viewer's play/pause button
 // and the daily lottery's card.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -155,11 +156,13 @@ Sheet difficult() {
 // The high score title, drawn at (0, 40) above the nine digits.
 Sheet hiscore() {
   Image img(360, 24);
-  img.fill_round_rect(0, 1, 230, 22, 6, with_alpha(pal::ink, 200));
+  const Image sub = outlined_text("최고 점수 · ハイスコア", 10, pal::white, pal::ink);
+  // The plate reaches past the caption, whatever width the font gives it.
+  const int plate = std::min(360, std::max(230, 148 + sub.width() + 8));
+  img.fill_round_rect(0, 1, plate, 22, 6, with_alpha(pal::ink, 200));
   trophy(img, 14, 12);
   const Image t = outlined_pixel_text("HIGH SCORE", 2, pal::sand, pal::ink);
   img.blit(t, 28, 3);
-  const Image sub = outlined_text("최고 점수 · ハイスコア", 10, pal::white, pal::ink);
   img.blit(sub, 148, 12 - sub.height() / 2);
   return make_sheet("hiscore", {img});
 }
