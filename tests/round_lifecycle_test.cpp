@@ -223,7 +223,10 @@ TEST(RoundDemo, TheDemoIsSilentAndStartsItsRoundAgainWhenItEnds) {
   for (int n = 0; n < 1500; ++n) {
     game.frame();
     if (g.timer == 0) ++resets;
-    ASSERT_EQ(g.pause_alpha, 0);
+    // The pause that ends a demo round is lifted in the same frame: no pause menu ever rests,
+    // and the dimming gets no further than its first step before the reset clears it.
+    ASSERT_EQ(g.pause, 0);
+    ASSERT_LE(g.pause_alpha, 0.1);
   }
   EXPECT_GE(resets, 3);
   EXPECT_TRUE(game.events("sound").empty());

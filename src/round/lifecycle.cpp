@@ -172,10 +172,9 @@ void handle_pause(core::Controller& g) {
     return;
   }
   if (g.pause_alpha == 0) assets::play_round_effect(g, Sound::pause_bgm);
-  if (g.attract_demo()) {  // the demo starts its round again at once
+  if (g.attract_demo()) {  // the demo starts its round again at once; the rest still runs
     g.pause = 0;
     g.r_flag = 1;
-    return;
   }
   if (g.pause_alpha < pause_alpha_max) g.pause_alpha += 0.1;
   core::ease_boxes(g.pause_box, 1, 4, g.pause_box[0].x);
