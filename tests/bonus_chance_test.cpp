@@ -121,26 +121,32 @@ TEST(BonusChance, OpensAtEveryFourthLengthBeforeGrowth) {
   }
 }
 
+// The modes a chance can open in, with what each lets it do.
+struct ModeCase {
+  const char* mode;
+  double background_process, replay, sound;
+  bool reveal, ticks;
+};
+constexpr ModeCase mode_cases[] = {
+    {"live", 0, 0, 1, true, true},
+    {"live, sound off", 0, 0, 0, false, false},
+    {"replay viewer", 0, 1, 1, true, false},
+    {"attract demo", 1, 1, 1, false, false},
+};
+
+void set_mode(core::Controller& g, const ModeCase& c) {
+  g.background_process = c.background_process;
+  g.replay = c.replay;
+  g.option_database.sound = c.sound;
+}
+
 TEST(BonusChance, OpeningPlaysItsSoundAndStartsTheRevealOnlyWithSoundOutsideTheDemo) {
-  struct Case {
-    const char* mode;
-    double background_process, replay, sound;
-    bool reveal;
-  };
-  const Case cases[] = {
-      {"live", 0, 0, 1, true},
-      {"live, sound off", 0, 0, 0, false},
-      {"replay viewer", 0, 1, 1, true},
-      {"attract demo", 1, 1, 1, false},
-  };
-  for (const Case& c : cases) {
+  for (const ModeCase& c : mode_cases) {
     SCOPED_TRACE(c.mode);
     Game game;
     ready(game);
     auto& g = game.g();
-    g.background_process = c.background_process;
-    g.replay = c.replay;
-    g.option_database.sound = c.sound;
+    set_mode(g, c);
     g.a_flag = 0;
     play::start_bonus_chance(g);
     EXPECT_EQ(g.bonus.active, 1);  // the chance opens in every mode
@@ -151,25 +157,12 @@ TEST(BonusChance, OpeningPlaysItsSoundAndStartsTheRevealOnlyWithSoundOutsideTheD
 }
 
 TEST(BonusChance, TicksEverySecondOfTheLastSixInLivePlayOnly) {
-  struct Case {
-    const char* mode;
-    double background_process, replay, sound;
-    bool ticks;
-  };
-  const Case cases[] = {
-      {"live", 0, 0, 1, true},
-      {"live, sound off", 0, 0, 0, false},
-      {"replay viewer", 0, 1, 1, false},
-      {"attract demo", 1, 1, 1, false},
-  };
-  for (const Case& c : cases) {
+  for (const ModeCase& c : mode_cases) {
     SCOPED_TRACE(c.mode);
     Game game;
     ready(game);
     auto& g = game.g();
-    g.background_process = c.background_process;
-    g.replay = c.replay;
-    g.option_database.sound = c.sound;
+    set_mode(g, c);
     play::start_bonus_chance(g);
     std::vector<std::pair<double, std::string>> ticks;
     for (int i = 0; i < 500; ++i) {
