@@ -40,15 +40,20 @@ TEST(PlatformFrameClock, CatchesUpAShortStallButDropsALongOne) {
   EXPECT_LE(clock.advance(FrameClock::most_catch_up / 60.0), FrameClock::most_catch_up);
 }
 
-TEST(PlatformLetterbox, FitsTheScreenAndMapsTheMarginsOutside) {
+// Whole scales from 1 up keep every pixel square and crisp; below 360 x 640 the screen shrinks.
+TEST(PlatformLetterbox, FitsTheScreenAtAWholeScaleAndMapsTheBarsOutside) {
   struct Case {
     int w, h;
     double x, y, width, height;
   };
   const Case cases[] = {
-      {360, 640, 0, 0, 360, 640},     {720, 1280, 0, 0, 720, 1280},
-      {1000, 1280, 140, 0, 720, 1280}, {720, 2000, 0, 360, 720, 1280},
-      {180, 640, 0, 160, 180, 320},
+      {360, 640, 0, 0, 360, 640},       {720, 1280, 0, 0, 720, 1280},
+      {1000, 1280, 140, 0, 720, 1280},  {720, 2000, 0, 360, 720, 1280},
+      {719, 1279, 179, 319, 360, 640},  // just short of scale 2
+      {1920, 1080, 780, 220, 360, 640}, // a maximised window on a common display
+      {3840, 2160, 1380, 120, 1080, 1920}, {1080, 1920, 0, 0, 1080, 1920},
+      {180, 640, 0, 160, 180, 320},     // smaller than the screen: shrunk, not cropped
+      {300, 300, 65.0, 0, 168.75, 300},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -59,10 +64,38 @@ TEST(PlatformLetterbox, FitsTheScreenAndMapsTheMarginsOutside) {
     EXPECT_DOUBLE_EQ(l.height, c.height);
     EXPECT_DOUBLE_EQ(l.logical_x(l.x + l.width / 2), 180);
     EXPECT_DOUBLE_EQ(l.logical_y(l.y + l.height), 640);
+    EXPECT_DOUBLE_EQ(l.output_x(l.logical_x(17)), 17);
   }
   const auto l = Letterbox::fit(1000, 1280);
-  EXPECT_DOUBLE_EQ(l.logical_x(0), -70);  // in the left margin, unclamped
+  EXPECT_DOUBLE_EQ(l.logical_x(0), -70);  // in the left bar, unclamped
   EXPECT_DOUBLE_EQ(l.logical_x(1000), 430);
+}
+
+// The pointer goes through the same placement as the picture, also where a window point is
+// two pixels; a window with no size yet shows the screen unscaled.
+TEST(PlatformLetterbox, PointerAndPictureShareOnePlacement) {
+  struct Case {
+    int points_w, points_h, pixels_w, pixels_h;
+    double point_x, point_y;  // where the pointer must be ...
+    double screen_x, screen_y;  // ... to touch here
+  };
+  const Case cases[] = {
+      {360, 640, 360, 640, 90, 160, 90, 160},
+      {720, 1280, 720, 1280, 180, 320, 90, 160},
+      {720, 1280, 1440, 2560, 180, 320, 90, 160},  // high density: 2 pixels a point
+      {1920, 1080, 1920, 1080, 870, 380, 90, 160},
+      {1920, 1080, 3840, 2160, 825, 300, 90, 160},  // scale 3 in pixels, centred
+      {0, 0, 0, 0, 90, 160, 90, 160},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points_w) + "x" + std::to_string(c.points_h) + " in " +
+                 std::to_string(c.pixels_w) + "x" + std::to_string(c.pixels_h));
+    const auto p = platform::WindowPlacement::of(c.points_w, c.points_h, c.pixels_w, c.pixels_h);
+    EXPECT_DOUBLE_EQ(p.screen_x(c.point_x), c.screen_x);
+    EXPECT_DOUBLE_EQ(p.screen_y(c.point_y), c.screen_y);
+    EXPECT_DOUBLE_EQ(p.point_x(c.screen_x), c.point_x);
+    EXPECT_DOUBLE_EQ(p.point_y(c.screen_y), c.point_y);
+  }
 }
 
 TEST(PlatformLetterbox, DefaultWindowScaleIsTheLargestThatFits) {

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <vector>
 
 #include "platform/asset_catalogue.h"
@@ -24,30 +25,18 @@ namespace platform {
 
 namespace {
 
-// Where the screen sits in the window's output, and window points (the mouse) to the
-// logical screen; on high-density displays a point is several output pixels.
-struct WindowView {
-  Letterbox box;
-  double pixels_per_point_x = 1, pixels_per_point_y = 1;
+// Where the screen sits in the window as it is now. Asked of the window, not the renderer:
+// while the room picture is the render target the renderer reports the picture's size.
+WindowPlacement placement_of(SDL_Window* window) {
+  int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window, &points_w, &points_h);
+  SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
+  return WindowPlacement::of(points_w, points_h, pixels_w, pixels_h);
+}
 
-  static WindowView of(SDL_Window* window, SDL_Renderer* sdl) {
-    WindowView v;
-    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-    SDL_GetRendererOutputSize(sdl, &out_w, &out_h);
-    SDL_GetWindowSize(window, &win_w, &win_h);
-    v.box = Letterbox::fit(out_w, out_h);
-    if (win_w > 0 && win_h > 0 && out_w > 0 && out_h > 0) {
-      v.pixels_per_point_x = double(out_w) / win_w;
-      v.pixels_per_point_y = double(out_h) / win_h;
-    }
-    return v;
-  }
-  SDL_FRect rect() const {
-    return {float(box.x), float(box.y), float(box.width), float(box.height)};
-  }
-  double logical_x(int x) const { return box.logical_x(x * pixels_per_point_x); }
-  double logical_y(int y) const { return box.logical_y(y * pixels_per_point_y); }
-};
+SDL_FRect output_rect(const WindowPlacement& p) {
+  return {float(p.box.x), float(p.box.y), float(p.box.width), float(p.box.height)};
+}
 
 int key_code(const SDL_Keysym& key) {
   switch (key.sym) {
@@ -272,7 +261,7 @@ class SdlWindowPlatform : public Platform {
 
   // Turns the window's events into input for the next frame.
   void take_event(const SDL_Event& e) {
-    const auto l = WindowView::of(window, renderer_.sdl());
+    const auto l = placement_of(window);
     ScriptEvent s;
     switch (e.type) {
       case SDL_QUIT: closed = true; return;
@@ -280,23 +269,40 @@ class SdlWindowPlatform : public Platform {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) return;
         s.kind = e.type == SDL_MOUSEBUTTONDOWN ? ScriptEvent::Kind::press : ScriptEvent::Kind::release;
-        s.x = l.logical_x(e.button.x);
-        s.y = l.logical_y(e.button.y);
+        s.x = l.screen_x(e.button.x);
+        s.y = l.screen_y(e.button.y);
         break;
       case SDL_MOUSEMOTION:
         s.kind = ScriptEvent::Kind::move;
-        s.x = l.logical_x(e.motion.x);
-        s.y = l.logical_y(e.motion.y);
+        s.x = l.screen_x(e.motion.x);
+        s.y = l.screen_y(e.motion.y);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (e.key.repeat) return;
+        if (e.key.repeat || window_key(e.key)) return;
         s.kind = e.type == SDL_KEYDOWN ? ScriptEvent::Kind::key_down : ScriptEvent::Kind::key_up;
         s.code = key_code(e.key.keysym);
         break;
       default: return;
     }
     pending_.push_back(s);
+  }
+
+  // F11 and Alt+Enter switch between the window and the full screen. They and their release
+  // belong to the window and never reach the game; true for such a key.
+  bool window_key(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (key.type == SDL_KEYUP) return window_keys_held_.erase(code) != 0;
+    const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    if (key.keysym.sym != SDLK_F11 && !(enter && (key.keysym.mod & KMOD_ALT))) return false;
+    window_keys_held_.insert(code);
+    toggle_fullscreen();
+    return true;
+  }
+  void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      std::cerr << "snake: cannot switch the full screen (" << SDL_GetError() << ")\n";
   }
 
   // Runs one frame of the game with the input gathered since the last one.
@@ -310,12 +316,12 @@ class SdlWindowPlatform : public Platform {
   }
 
   void show() {
-    renderer_.end_frame(WindowView::of(window, renderer_.sdl()).rect());
+    renderer_.end_frame(output_rect(placement_of(window)));
     SDL_RenderPresent(renderer_.sdl());
   }
 
   SdlRenderer& sdl_renderer() { return renderer_; }
-  WindowView view() const { return WindowView::of(window, renderer_.sdl()); }
+  WindowPlacement placement() const { return placement_of(window); }
 
   SDL_Window* window;
   bool end_requested = false, restart_requested = false, closed = false;
@@ -324,6 +330,7 @@ class SdlWindowPlatform : public Platform {
   EventLog log_;
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
+  std::set<SDL_Scancode> window_keys_held_;  // F11 or Alt+Enter, down
   SdlAudio audio_;
   DataDirectory files_;
   SeededRandom random_;
@@ -343,7 +350,7 @@ int SdlDialogs::ask(std::string_view text, const std::vector<const char*>& butto
     if (i + 1 == static_cast<int>(buttons.size())) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     data.push_back({flags, i, buttons[i]});
   }
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, p_.window, "snake", body.c_str(),
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, p_.window, "Snowfield Snake", body.c_str(),
                                static_cast<int>(data.size()), data.data(), nullptr};
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) return own_box(body, buttons);
@@ -366,8 +373,8 @@ int SdlDialogs::own_box(const std::string& text, const std::vector<const char*>&
   constexpr float panel_y = 220, panel_h = 200;
   int chosen = -1;
   while (chosen < 0) {
-    const auto l = p_.view();
-    r.show_frame(l.rect());
+    const auto l = p_.placement();
+    r.show_frame(output_rect(l));
     // Draw in screen coordinates scaled into the letterbox.
     const SDL_Rect viewport{int(l.box.x), int(l.box.y), int(l.box.width), int(l.box.height)};
     SDL_RenderSetViewport(sdl, &viewport);
@@ -399,7 +406,7 @@ int SdlDialogs::own_box(const std::string& text, const std::vector<const char*>&
       if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) chosen = 0;
       if (key_code(e.key.keysym) == key_back) chosen = count - 1;
     } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-      const SDL_FPoint at{float(l.logical_x(e.button.x)), float(l.logical_y(e.button.y))};
+      const SDL_FPoint at{float(l.screen_x(e.button.x)), float(l.screen_y(e.button.y))};
       for (int i = 0; i < count; ++i) {
         const SDL_FRect b = button_rect(i, panel_y + panel_h);
         if (at.x >= b.x && at.x < b.x + b.w && at.y >= b.y && at.y < b.y + b.h) chosen = i;
@@ -440,7 +447,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   const int scale = options.scale.value_or(default_scale());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("snake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = SDL_CreateWindow("Snowfield Snake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         screen_width * scale, screen_height * scale, flags);
   if (!window)
     throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() + ")");

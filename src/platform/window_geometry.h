@@ -1,5 +1,6 @@
 // window_geometry.h -- the window's arithmetic: the fixed 60-frame clock, where the screen
-// sits in the window, and the default window size. Free of SDL.
+// sits in the window (for the picture and the pointer alike), and the default window size.
+// Free of SDL, so that every way of showing the game can share it.
 #pragma once
 
 #include <algorithm>
@@ -34,23 +35,54 @@ class FrameClock {
   double owed_ = 0;  // game time not yet run
 };
 
-// The 360 x 640 screen, as large as fits, centred in an output of the given size.
+// The 360 x 640 screen in an output of the given size: at the largest whole scale that fits,
+// so that every pixel stays a crisp square, or shrunk to fit when the output is smaller than
+// the screen; centred, with black bars around it.
 struct Letterbox {
   double x = 0, y = 0, width = 360, height = 640;
 
   static Letterbox fit(int output_width, int output_height) {
     Letterbox l;
     if (output_width <= 0 || output_height <= 0) return l;
-    const double scale = std::min(output_width / 360.0, output_height / 640.0);
+    const double fits = std::min(output_width / 360.0, output_height / 640.0);
+    const double scale = fits >= 1 ? std::floor(fits) : fits;
     l.width = 360 * scale;
     l.height = 640 * scale;
     l.x = std::floor((output_width - l.width) / 2);
     l.y = std::floor((output_height - l.height) / 2);
     return l;
   }
-  // Output pixels to logical screen coordinates; the margins map outside 0..360 and 0..640.
+  // Output pixels to logical screen coordinates; the bars map outside 0..360 and 0..640.
   double logical_x(double px) const { return (px - x) * 360 / width; }
   double logical_y(double py) const { return (py - y) * 640 / height; }
+  // Logical screen coordinates to output pixels.
+  double output_x(double lx) const { return x + lx * width / 360; }
+  double output_y(double ly) const { return y + ly * height / 640; }
+};
+
+// The screen in a window whose size is `points` for the pointer and `pixels` for drawing (on
+// a high-density display a point is several pixels). The one mapping both the picture and
+// the pointer go through.
+struct WindowPlacement {
+  Letterbox box;
+  double pixels_per_point_x = 1, pixels_per_point_y = 1;
+
+  static WindowPlacement of(int points_width, int points_height, int pixels_width,
+                            int pixels_height) {
+    WindowPlacement p;
+    p.box = Letterbox::fit(pixels_width, pixels_height);
+    if (points_width > 0 && points_height > 0 && pixels_width > 0 && pixels_height > 0) {
+      p.pixels_per_point_x = double(pixels_width) / points_width;
+      p.pixels_per_point_y = double(pixels_height) / points_height;
+    }
+    return p;
+  }
+  // A pointer position in window points to logical screen coordinates.
+  double screen_x(double point_x) const { return box.logical_x(point_x * pixels_per_point_x); }
+  double screen_y(double point_y) const { return box.logical_y(point_y * pixels_per_point_y); }
+  // Logical screen coordinates to window points (where a pointer must go to touch there).
+  double point_x(double screen_x) const { return box.output_x(screen_x) / pixels_per_point_x; }
+  double point_y(double screen_y) const { return box.output_y(screen_y) / pixels_per_point_y; }
 };
 
 // The largest whole scale at which a window (with `decorations` pixels of title bar) fits a
