@@ -53,7 +53,7 @@ BENCHMARK(BM_AssetLoading)->Unit(benchmark::kMillisecond);
 
 static void BM_FontLookup(benchmark::State& state) {
   const platform::AssetConfig config(SNAKE_ASSETS);
-  for (auto _ : state) benchmark::DoNotOptimize(platform::find_font(config, SNAKE_ASSETS));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::find_fonts(config, SNAKE_ASSETS));
 }
 BENCHMARK(BM_FontLookup)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 
 #include "game_fixture.h"
 #include "platform/runner.h"
+#include "platform/text_faces.h"
 
 namespace fs = std::filesystem;
 using platform::Colour;
@@ -306,6 +307,40 @@ TEST(PlatformRenderer, WritesKoreanAndJapaneseTextWhereItIsAligned) {
     for (int x = 10; x < 60; ++x) green_only = green_only && d.at(x, y).r == 0 && d.at(x, y).b == 0;
   EXPECT_TRUE(green_only);
   EXPECT_GT(lit(d, 10, 500, 60, 520), 30);
+}
+
+// Kanji with different Korean and Japanese forms: each takes the form of the text it stands
+// in, here a kanji followed by a Hangul or a hiragana syllable.
+TEST(PlatformRenderer, KanjiTakeTheFormOfTheirTextsLanguage) {
+  for (const char* kanji : {"雪", "次"}) {
+    const std::string korean = std::string(kanji) + "뼈", japanese = std::string(kanji) + "ほ";
+    const Drawn d([&](platform::Renderer& r) {
+      r.set_text_size(26);
+      r.draw_text(10, 10, korean);
+      r.draw_text(10, 60, japanese);
+    });
+    int lit = 0, differ = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 10; x < 10 + 26; ++x) {
+        lit += d.at(x, 10 + y) != black;
+        differ += d.at(x, 10 + y) != d.at(x, 60 + y);
+      }
+    EXPECT_GT(lit, 60) << kanji;
+    EXPECT_GT(differ, 20) << kanji << " is drawn alike in both languages";
+  }
+}
+
+TEST(PlatformRenderer, ATextWithHangulIsKoreanAnyOtherJapanese) {
+  using platform::TextFace;
+  const struct {
+    const char* text;
+    TextFace face;
+  } cases[] = {{"스와이프!!", TextFace::korean}, {"꼬리 길이 : 1/60", TextFace::korean},
+               {"ㅋ", TextFace::korean},          {"スワイプ!!", TextFace::japanese},
+               {"左", TextFace::japanese},         {"尾の長さ : 1/60", TextFace::japanese},
+               {"1077", TextFace::japanese},       {"", TextFace::japanese},
+               {"\xEA\xB0", TextFace::japanese}};  // a cut-off Hangul byte sequence
+  for (const auto& c : cases) EXPECT_EQ(platform::face_of_text(c.text), c.face) << c.text;
 }
 
 TEST(PlatformRenderer, EachFrameStartsBlackOnceItDraws) {

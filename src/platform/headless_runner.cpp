@@ -31,7 +31,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // no sound device is ever opened
   assets_dir_ = find_assets_dir(options.assets_dir);
   AssetCatalogue assets(assets_dir_, options.draw);
-  const FontChoice font = find_font(AssetConfig(assets_dir_), assets_dir_);
+  const FontFaces fonts = find_fonts(AssetConfig(assets_dir_), assets_dir_);
   HeadlessOptions headless{find_data_dir(options.data_dir), assets_dir_, options.seed,
                            options.day, options.draw, options.events};
   platform_ = std::make_unique<HeadlessPlatform>(std::move(headless));
@@ -45,7 +45,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options) {
     if (!canvas_->sdl)
       throw StartupError(std::string("snake: cannot create the software renderer (") +
                          SDL_GetError() + ")");
-    auto renderer = std::make_unique<SdlRenderer>(canvas_->sdl, assets, font, canvas_->screen);
+    auto renderer = std::make_unique<SdlRenderer>(canvas_->sdl, assets, fonts, canvas_->screen);
     canvas_->renderer = renderer.get();
     platform_->set_renderer(std::move(renderer));
   }

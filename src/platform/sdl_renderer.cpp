@@ -102,9 +102,9 @@ SDL_Rect cut(const SDL_FRect& r) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font,
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFaces& fonts,
                          SDL_Surface* direct)
-    : sdl_(sdl), direct_(direct), font_choice_(font) {
+    : sdl_(sdl), direct_(direct), font_faces_(fonts) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   for (int i = 0; i < sprite_count; ++i) {
     sheets_[i] = assets.sprites[i];
@@ -114,9 +114,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontCh
                             screen_height);
   if (!room_) throw StartupError(std::string("snake: cannot draw off-screen (") + SDL_GetError() + ")");
   SDL_SetTextureScaleMode(room_, SDL_ScaleModeNearest);
-  if (!this->font(default_text_size))
-    throw StartupError("snake: cannot open the font " + font.file + " (" + TTF_GetError() +
-                       "; install fonts-noto-cjk)");
+  for (int i = 0; i < text_face_count; ++i)
+    if (!font(static_cast<TextFace>(i), default_text_size))
+      throw StartupError("snake: cannot open the font " + fonts[i].file + " (" + TTF_GetError() +
+                         "; install fonts-noto-cjk)");
   continue_frame();
 }
 
@@ -470,19 +471,20 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c
   SDL_RenderFillRectF(sdl_, &r);
 }
 
-// The font at `size` pixels, opened when first asked for; the default size stands in for a
+// The face at `size` pixels, opened when first asked for; the default size stands in for a
 // size that will not open.
-TTF_Font* SdlRenderer::font(int size) {
+TTF_Font* SdlRenderer::font(TextFace face, int size) {
   size = std::clamp(size, smallest_text, largest_text);
-  auto it = fonts_.find(size);
+  auto it = fonts_.find({face, size});
   if (it == fonts_.end()) {
-    TTF_Font* f = TTF_OpenFontIndex(font_choice_.file.c_str(), size, font_choice_.index);
+    const FontChoice& file = font_faces_[static_cast<int>(face)];
+    TTF_Font* f = TTF_OpenFontIndex(file.file.c_str(), size, file.index);
     if (!f && size != default_text_size)
       std::cerr << "snake: cannot open the font at " << size << " pixels (" << TTF_GetError() << ")\n";
-    it = fonts_.emplace(size, f).first;
+    it = fonts_.emplace(std::pair{face, size}, f).first;
   }
   if (it->second || size == default_text_size) return it->second;
-  return font(default_text_size);
+  return font(face, default_text_size);
 }
 
 const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int size, int halign,
@@ -496,7 +498,7 @@ const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int size, int 
     texts_.clear();
   }
   // Rendered white once and tinted when drawn; lines of a multi-line text share the alignment.
-  TTF_Font* f = font(size);
+  TTF_Font* f = font(face_of_text(utf8), size);
   TTF_SetFontWrappedAlign(f, halign == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                  : halign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);

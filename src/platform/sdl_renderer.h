@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/asset_catalogue.h"
@@ -24,11 +25,11 @@ inline constexpr int screen_height = 640;
 class SdlRenderer : public Renderer {
  public:
   // Takes the decoded sheets out of `assets`; each becomes a texture when first drawn. Throws
-  // StartupError when the font will not open. `direct` is the output surface of a software
+  // StartupError when a face of the font will not open. `direct` is the output surface of a software
   // renderer: the room is then drawn straight onto it (its copy through the camera view is
   // only needed when the view moves), and the blends SDL does pixel by pixel in its generic
   // code are done here with the same arithmetic, over the sheets' visible pixels only.
-  SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontChoice& font,
+  SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFaces& fonts,
               SDL_Surface* direct = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
@@ -101,7 +102,7 @@ class SdlRenderer : public Renderer {
                   Uint8 alpha);
   bool fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst, Colour blend,
                  Uint8 alpha);
-  TTF_Font* font(int size);
+  TTF_Font* font(TextFace face, int size);
   const Text& text(std::string_view utf8, int size, int halign, int wrap_width);
   void put_text(double x, double y, std::string_view utf8, Colour c, Uint8 alpha, int size,
                 int halign, int valign, int wrap_width);
@@ -114,8 +115,9 @@ class SdlRenderer : public Renderer {
   std::array<SurfacePtr, sprite_count> pictures_;  // sheets not drawn yet
   std::array<SDL_Texture*, sprite_count> textures_{};
   std::array<Coverage, sprite_count> coverage_;
-  FontChoice font_choice_;
-  std::map<int, TTF_Font*> fonts_;  // by size; the default size is opened at start-up
+  FontFaces font_faces_;
+  // By face and size; each face's default size is opened at start-up.
+  std::map<std::pair<TextFace, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Text> texts_;
   bool fresh_ = false;  // nothing drawn in this frame yet
   Colour colour_ = white;

@@ -221,7 +221,7 @@ class SdlDialogs : public Dialogs {
 class SdlWindowPlatform : public Platform {
  public:
   SdlWindowPlatform(const RunOptions& options, SDL_Window* window, SDL_Renderer* sdl,
-                    AssetCatalogue& assets, const FontChoice& font, const std::string& data_dir)
+                    AssetCatalogue& assets, const FontFaces& fonts, const std::string& data_dir)
       : window(window),
         audio_(assets, log_),
         files_(data_dir),
@@ -229,7 +229,7 @@ class SdlWindowPlatform : public Platform {
         dialogs_(*this, log_),
         config_(assets.dir),
         achievements_(files_, dialogs_, config_, log_),
-        renderer_(sdl, assets, font),
+        renderer_(sdl, assets, fonts),
         day_(options.day) {
     if (!log_.open(options.events))
       throw StartupError("snake: cannot write the event log " + options.events);
@@ -441,7 +441,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");
   const std::string assets_dir = find_assets_dir(options.assets_dir);
   AssetCatalogue assets(assets_dir, true);
-  const FontChoice font = find_font(AssetConfig(assets_dir), assets_dir);
+  const FontFaces fonts = find_fonts(AssetConfig(assets_dir), assets_dir);
   const std::string data_dir = find_data_dir(options.data_dir);
 
   const int scale = options.scale.value_or(default_scale());
@@ -468,7 +468,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
 
   std::ofstream dump;
   if (!options.dump.empty()) dump.open(options.dump, std::ios::trunc);
-  auto p = std::make_unique<SdlWindowPlatform>(options, window, owned.r, assets, font, data_dir);
+  auto p = std::make_unique<SdlWindowPlatform>(options, window, owned.r, assets, fonts, data_dir);
   install_replay_file(p->files(), assets_dir);
   auto app = make_app(*p);
   app->start_up();

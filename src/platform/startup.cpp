@@ -1,8 +1,7 @@
-// startup.cpp -- locating the assets, the data directory and the font; the first journal.
+// startup.cpp -- locating the assets, the data directory and the font faces; the first journal.
 #include "platform/startup.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,45 +54,28 @@ std::string find_data_dir(const std::string& option) {
   return dir;
 }
 
-FontChoice find_font(const Config& config, const std::string& assets_dir) {
-  const std::string named = config.setting("font_file", "");
-  if (!named.empty()) {
+FontFaces find_fonts(const Config& config, const std::string& assets_dir) {
+  FontFaces faces;
+  for (int i = 0; i < text_face_count; ++i) {
+    const auto face = static_cast<TextFace>(i);
+    std::string named = config.setting(face == TextFace::korean ? "font_file_ko" : "font_file_ja", "");
+    if (named.empty()) named = config.setting("font_file", "");
+    if (named.empty()) {
+      faces[i] = find_system_face(face);
+      if (faces[i].file.empty())
+        throw StartupError(
+            "snake: no CJK font found for Korean and Japanese text (install fonts-noto-cjk)");
+      continue;
+    }
     fs::path file = named;
     if (file.is_relative()) file = fs::path(assets_dir) / file;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
       throw StartupError("snake: missing font file " + file.string() +
-                         " (named by font_file in services.ini; fix the setting or install it)");
-    return {file.string(), 0};
+                         " (named in services.ini; fix the setting or install it)");
+    faces[i] = {file.string(), 0};
   }
-
-  FcConfig* fc = FcInitLoadConfigAndFonts();
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK KR:lang=ko"));
-  FcConfigSubstitute(fc, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(fc, pattern, &result);
-  FontChoice choice;
-  if (match) {
-    FcChar8* file = nullptr;
-    FcCharSet* chars = nullptr;
-    int index = 0;
-    // Fontconfig falls back to any font; only one with Hangul, kana and kanji will do.
-    const bool cjk = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
-                     FcCharSetHasChar(chars, 0xBE4C) && FcCharSetHasChar(chars, 0x30D3) &&
-                     FcCharSetHasChar(chars, 0x5B89);
-    if (cjk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      choice = {reinterpret_cast<const char*>(file), index};
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(fc);
-  if (choice.file.empty())
-    throw StartupError(
-        "snake: no CJK font found for Korean and Japanese text (install fonts-noto-cjk)");
-  return choice;
+  return faces;
 }
 
 void install_replay_file(Files& files, const std::string& assets_dir) {

@@ -3,11 +3,13 @@
 // Free of SDL, so the command line can use it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/text_faces.h"
 
 namespace platform {
 
@@ -30,15 +32,14 @@ std::string find_data_dir(const std::string& option);
 // the first file that is missing or broken.
 void check_assets(const std::string& assets_dir);
 
-struct FontChoice {
-  std::string file;
-  int index = 0;  // the face inside a font collection
-};
+// The font `font`, one file per face, indexed by TextFace.
+using FontFaces = std::array<FontChoice, text_face_count>;
 
-// The font `font`: the file named by the setting `font_file` (relative to the assets) when
-// there is one, else a CJK font found through fontconfig (Noto Sans CJK, matched for Korean)
-// that has Hangul, kana and kanji. Throws StartupError when there is none.
-FontChoice find_font(const Config& config, const std::string& assets_dir);
+// Each face of the font `font`: the file named by the setting `font_file_ko` (Korean) or
+// `font_file_ja` (Japanese), else by `font_file` for both, relative to the assets; else Noto
+// Sans CJK through fontconfig. Throws StartupError when a named file is missing or no CJK font
+// is installed.
+FontFaces find_fonts(const Config& config, const std::string& assets_dir);
 
 // Copies the assets' empty journal into the data directory when it has no replay.txt yet.
 void install_replay_file(Files& files, const std::string& assets_dir);

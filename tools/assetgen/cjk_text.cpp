@@ -1,6 +1,5 @@
 // cjk_text.cpp -- Korean and Japanese text rendered with SDL2_ttf from the Noto Sans CJK faces.
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,64 +8,26 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/text_faces.h"
 #include "text.h"
 
 namespace assetgen {
 
 namespace {
 
-struct Face {
-  std::string file;
-  int index = 0;
-};
+using platform::TextFace;
 
 std::mutex font_mutex;
 bool fonts_open = false;
-Face faces[2];  // 0 Korean, 1 Japanese
-std::map<std::pair<int, int>, TTF_Font*> cache;
+platform::FontChoice faces[platform::text_face_count];
+std::map<std::pair<TextFace, int>, TTF_Font*> cache;
 
-Face find_face(const char* family) {
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  Face face;
-  FcChar8* file = nullptr;
-  FcChar8* got = nullptr;
-  int index = 0;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-      FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
-      std::string(reinterpret_cast<char*>(got)).find("CJK") != std::string::npos) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    face = Face{reinterpret_cast<char*>(file), index};
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pat);
-  if (face.file.empty())
-    throw std::runtime_error(std::string("no CJK font found (") + family +
-                             "): install the Noto Sans CJK fonts (Debian: fonts-noto-cjk)");
-  return face;
-}
-
-bool has_hangul(std::string_view s) {
-  // Hangul syllables and jamo are U+1100..U+11FF, U+3130..U+318F, U+AC00..U+D7AF.
-  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
-    const auto c0 = static_cast<unsigned char>(s[i]);
-    if ((c0 & 0xF0) != 0xE0) continue;  // every Hangul code point takes three bytes
-    const unsigned cp = ((c0 & 0x0F) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
-                        (static_cast<unsigned char>(s[i + 2]) & 0x3F);
-    if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F))
-      return true;
-  }
-  return false;
-}
-
-TTF_Font* font_for(int lang, int size) {
-  auto& f = cache[{lang, size}];
+TTF_Font* font_for(TextFace face, int size) {
+  auto& f = cache[{face, size}];
   if (!f) {
-    f = TTF_OpenFontIndex(faces[lang].file.c_str(), size, faces[lang].index);
-    if (!f) throw std::runtime_error("cannot open font " + faces[lang].file + ": " + TTF_GetError());
+    const platform::FontChoice& file = faces[static_cast<int>(face)];
+    f = TTF_OpenFontIndex(file.file.c_str(), size, file.index);
+    if (!f) throw std::runtime_error("cannot open font " + file.file + ": " + TTF_GetError());
     TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
   }
   return f;
@@ -77,9 +38,11 @@ TTF_Font* font_for(int lang, int size) {
 void open_fonts() {
   std::lock_guard lock(font_mutex);
   if (fonts_open) return;
-  if (!FcInit()) throw std::runtime_error("fontconfig could not start");
-  faces[0] = find_face("Noto Sans CJK KR");
-  faces[1] = find_face("Noto Sans CJK JP");
+  for (int i = 0; i < platform::text_face_count; ++i) {
+    faces[i] = platform::find_system_face(static_cast<TextFace>(i));
+    if (faces[i].file.empty())
+      throw std::runtime_error("no CJK font found: install the Noto Sans CJK fonts (Debian: fonts-noto-cjk)");
+  }
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL2_ttf could not start: ") + TTF_GetError());
   fonts_open = true;
 }
@@ -95,7 +58,7 @@ void close_fonts() {
 Image cjk_text(std::string_view utf8, int size, Rgba colour, TextStyle style) {
   open_fonts();
   std::lock_guard lock(font_mutex);
-  TTF_Font* f = font_for(has_hangul(utf8) ? 0 : 1, size);
+  TTF_Font* f = font_for(platform::face_of_text(utf8), size);
   TTF_SetFontStyle(f, style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   const std::string text(utf8);
   const SDL_Color white{255, 255, 255, 255};

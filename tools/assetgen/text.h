@@ -18,7 +18,8 @@ struct TextStyle {
   bool smooth = false;  // anti-aliased; otherwise crisp one-bit pixels
 };
 
-// UTF-8 text of `size` pixels; the Korean face is used when the text holds Hangul.
+// UTF-8 text of `size` pixels in the face the game would draw it in (Korean when it holds
+// Hangul, Japanese otherwise).
 // Throws std::runtime_error when no CJK font is installed.
 Image cjk_text(std::string_view utf8, int size, Rgba colour, TextStyle style = {});
 // Fails early, with the message the build shows, when the font is missing.

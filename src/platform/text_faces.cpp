@@ -1,0 +1,61 @@
+// text_faces.cpp -- the face a text takes and where fontconfig finds each face.
+#include "platform/text_faces.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace platform {
+
+namespace {
+
+bool is_hangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
+
+}  // namespace
+
+TextFace face_of_text(std::string_view utf8) {
+  // Hangul lies in the three-byte range of UTF-8; other lengths are stepped over whole.
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length == 3 && i + 2 < utf8.size()) {
+      const char32_t c = (char32_t(lead & 0x0F) << 12) |
+                         (char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                         char32_t(static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+      if (is_hangul(c)) return TextFace::korean;
+    }
+    i += length;
+  }
+  return TextFace::japanese;
+}
+
+FontChoice find_system_face(TextFace face) {
+  const char* pattern_text =
+      face == TextFace::korean ? "Noto Sans CJK KR:lang=ko" : "Noto Sans CJK JP:lang=ja";
+  FcConfig* fc = FcInitLoadConfigAndFonts();
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
+  FcConfigSubstitute(fc, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(fc, pattern, &result);
+  FontChoice choice;
+  if (match) {
+    FcChar8* file = nullptr;
+    FcCharSet* chars = nullptr;
+    int index = 0;
+    // Fontconfig falls back to any font; only one with Hangul, kana and kanji will do.
+    const bool cjk = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
+                     FcCharSetHasChar(chars, 0xBE4C) && FcCharSetHasChar(chars, 0x30D3) &&
+                     FcCharSetHasChar(chars, 0x5B89);
+    if (cjk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      choice = {reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(fc);
+  return choice;
+}
+
+}  // namespace platform
