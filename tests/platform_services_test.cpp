@@ -10,6 +10,7 @@
 
 #include "game_fixture.h"
 #include "platform/headless_platform.h"
+#include "platform/sound_file.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services.h"
+#include "platform/sound_file.h"
 #include "platform/startup.h"
 
 namespace platform {

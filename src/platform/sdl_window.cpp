@@ -1,8 +1,7 @@
 // sdl_window.cpp -- the game in a resizable window: 60 frames a second on a fixed clock,
-// mouse as touch, keys, SDL_mixer sound, message boxes, letterboxed camera view.
+// mouse as touch, keys, sound, message boxes, letterboxed camera view.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "platform/asset_catalogue.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
+#include "platform/sdl_audio.h"
 #include "platform/sdl_renderer.h"
 #include "platform/services.h"
 #include "platform/startup.h"
@@ -55,120 +55,6 @@ int key_code(const SDL_Keysym& key) {
   if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return '0' + (key.sym - SDLK_0);
   return 1000 + key.scancode;  // any other key: counts only as "a key was pressed"
 }
-
-// Sound through SDL_mixer; without a sound device everything is silent and nothing plays.
-class SdlAudio : public Audio {
- public:
-  SdlAudio(const AssetCatalogue& assets, EventLog& log) : log_(log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      std::cerr << "snake: no sound device (" << SDL_GetError() << "); playing on silently\n";
-      return;
-    }
-    open_ = true;
-    Mix_AllocateChannels(32);
-    // PCM files are converted here to the device's format: SDL's own conversion was seen to
-    // fail now and then while the device runs. Other files go to SDL_mixer; a load that still
-    // fails is tried again and, failing that, only that sound stays silent.
-    for (int i = 0; i < sound_count; ++i) {
-      chunks_[i] = load_converted(assets.sound_files[i], samples_[i]);
-      for (int attempt = 0; attempt < 3 && !chunks_[i]; ++attempt)
-        chunks_[i] = Mix_LoadWAV(assets.sound_files[i].c_str());
-      if (!chunks_[i])
-        std::cerr << "snake: cannot load " << assets.sound_files[i] << " (" << Mix_GetError()
-                  << "); it stays silent\n";
-    }
-  }
-  ~SdlAudio() override {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-  }
-  void play(Sound s, bool loop) override {
-    log_.add({{"event", "sound"}, {"name", sound_name(s)}, {"loop", loop}});
-    if (open_ && chunk(s)) Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);
-  }
-  void stop(Sound s) override {
-    log_.add({{"event", "stop"}, {"name", sound_name(s)}});
-    for (int ch : channels_of(s)) Mix_HaltChannel(ch);
-  }
-  bool is_playing(Sound s) const override { return !channels_of(s).empty(); }
-  void idle_one_frame() override {
-    SDL_Delay(static_cast<Uint32>(frame_seconds * 1000));
-    SDL_PumpEvents();
-  }
-
- private:
-  Mix_Chunk* chunk(Sound s) const { return chunks_[static_cast<int>(s)]; }
-
-  // An 8- or 16-bit PCM WAV resampled (linearly) to the device's rate and channels as
-  // signed 16-bit samples kept in `out`; nullptr when the file or the device is another kind.
-  static Mix_Chunk* load_converted(const std::string& path, std::vector<Sint16>& out) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1)
-      return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u16 = [&](std::size_t at) { return Uint16(Uint8(data[at]) | Uint8(data[at + 1]) << 8); };
-    auto u32 = [&](std::size_t at) { return Uint32(u16(at)) | Uint32(u16(at + 2)) << 16; };
-    if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0)
-      return nullptr;
-    int src_channels = 0, src_rate = 0, bits = 0;
-    std::size_t body = 0, body_size = 0;
-    for (std::size_t at = 12; at + 8 <= data.size();) {
-      const std::size_t size = u32(at + 4);
-      if (data.compare(at, 4, "fmt ") == 0 && size >= 16 && at + 24 <= data.size()) {
-        if (u16(at + 8) != 1) return nullptr;  // not PCM
-        src_channels = u16(at + 10);
-        src_rate = static_cast<int>(u32(at + 12));
-        bits = u16(at + 22);
-      } else if (data.compare(at, 4, "data") == 0) {
-        body = at + 8;
-        body_size = std::min(size, data.size() - body);
-        break;
-      }
-      at += 8 + size + (size & 1);
-    }
-    if (body == 0 || src_rate <= 0 || (src_channels != 1 && src_channels != 2) || (bits != 8 && bits != 16))
-      return nullptr;
-    const std::size_t frame_bytes = static_cast<std::size_t>(src_channels) * (bits / 8);
-    const std::size_t frames = body_size / frame_bytes;
-    if (frames == 0) return nullptr;
-    auto sample = [&](std::size_t frame, int channel) -> double {
-      const std::size_t at = body + frame * frame_bytes + channel * (bits / 8);
-      return bits == 8 ? (Uint8(data[at]) - 128) * 256.0 : double(Sint16(u16(at)));
-    };
-    const std::size_t out_frames =
-        static_cast<std::size_t>(std::ceil(double(frames) * rate / src_rate));
-    out.assign(out_frames * channels, 0);
-    for (std::size_t j = 0; j < out_frames; ++j) {
-      const double pos = double(j) * src_rate / rate;
-      const std::size_t i0 = std::min(static_cast<std::size_t>(pos), frames - 1);
-      const std::size_t i1 = std::min(i0 + 1, frames - 1);
-      const double t = pos - double(i0);
-      for (int c = 0; c < channels; ++c) {
-        const int from = src_channels == 1 ? 0 : std::min(c, 1);
-        const double v = sample(i0, from) * (1 - t) + sample(i1, from) * t;
-        out[j * channels + c] = static_cast<Sint16>(std::clamp(std::lround(v), -32768L, 32767L));
-      }
-    }
-    return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out.data()),
-                             static_cast<Uint32>(out.size() * sizeof(Sint16)));
-  }
-  std::vector<int> channels_of(Sound s) const {
-    std::vector<int> out;
-    if (!open_) return out;
-    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
-      if (chunk(s) && Mix_Playing(ch) && Mix_GetChunk(ch) == chunk(s)) out.push_back(ch);
-    return out;
-  }
-  bool open_ = false;
-  std::array<Mix_Chunk*, sound_count> chunks_{};
-  std::array<std::vector<Sint16>, sound_count> samples_;  // the converted sounds' samples
-  EventLog& log_;
-};
 
 // The labels of a box in the language of its text (the platform does not know the setting).
 struct BoxLabels {
@@ -223,7 +109,11 @@ class SdlWindowPlatform : public Platform {
   SdlWindowPlatform(const RunOptions& options, SDL_Window* window, SDL_Renderer* sdl,
                     AssetCatalogue& assets, const FontFaces& fonts, const std::string& data_dir)
       : window(window),
-        audio_(assets, log_),
+        audio_(assets, log_,
+               [] {
+                 SDL_Delay(static_cast<Uint32>(frame_seconds * 1000));
+                 SDL_PumpEvents();
+               }),
         files_(data_dir),
         random_(options.seed, &log_),
         dialogs_(*this, log_),

@@ -243,44 +243,4 @@ void LocalAchievements::post_score(std::string_view board, double value) {
   store(j);
 }
 
-// ---- WAV length
-
-std::optional<long long> wav_frames(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const auto file_size = static_cast<long long>(in.tellg());
-  in.seekg(0);
-  char riff[12];
-  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-    return std::nullopt;
-  std::uint32_t rate = 0;
-  std::uint16_t format = 0, channels = 0, bits = 0;
-  char header[8];
-  while (in.read(header, 8)) {
-    std::uint32_t size;
-    std::memcpy(&size, header + 4, 4);
-    if (std::memcmp(header, "fmt ", 4) == 0) {
-      char fmt[16];
-      if (size < 16 || !in.read(fmt, 16)) return std::nullopt;
-      std::memcpy(&format, fmt, 2);
-      std::memcpy(&channels, fmt + 2, 2);
-      std::memcpy(&rate, fmt + 4, 4);
-      std::memcpy(&bits, fmt + 14, 2);
-      in.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (std::memcmp(header, "data", 4) == 0) {
-      // Only plain PCM (or its extensible form) has a length we can count in samples.
-      const bool pcm = format == 1 || format == 3 || format == 0xFFFE;
-      if (rate == 0 || channels == 0 || bits < 8 || bits % 8 != 0 || !pcm) return std::nullopt;
-      if (static_cast<long long>(in.tellg()) + size > file_size) return std::nullopt;
-      const double samples = static_cast<double>(size) / (channels * (bits / 8));
-      return static_cast<long long>(std::ceil(samples / rate * 60.0));
-    } else {
-      in.seekg(size + (size & 1), std::ios::cur);
-    }
-  }
-  return std::nullopt;
-}
-
-long long wav_length_in_frames(const std::string& path) { return wav_frames(path).value_or(0); }
-
 }  // namespace platform

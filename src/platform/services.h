@@ -98,10 +98,4 @@ class LocalAchievements : public Achievements {
   bool signed_in_ = false;
 };
 
-// Frames of a sound as the headless clock counts them: samples / rate * 60, rounded up.
-// Reads a WAV file's header; nothing when the file is missing or is not a PCM WAV file whose
-// data fits in it. wav_length_in_frames reads such a file as 0.
-std::optional<long long> wav_frames(const std::string& path);
-long long wav_length_in_frames(const std::string& path);
-
 }  // namespace platform

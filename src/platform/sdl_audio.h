@@ -1,0 +1,45 @@
+// sdl_audio.h -- the window's sound through SDL_mixer: every sound loaded and converted by
+// SDL, played at the mix's one gain so that the loudest mix stays below full scale.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/asset_catalogue.h"
+#include "platform/platform.h"
+#include "platform/services.h"
+
+namespace platform {
+
+// Without a sound device everything is silent and nothing plays.
+class SdlAudio : public Audio {
+ public:
+  // `pass_frame` lets the window go on with its own events while a frame's time passes.
+  SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<void()> pass_frame);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void play(Sound s, bool loop) override;
+  void stop(Sound s) override;
+  bool is_playing(Sound s) const override { return !channels_of(s).empty(); }
+  void idle_one_frame() override { pass_frame_(); }
+  // The gain every sound plays at (1 when no device is open).
+  double gain() const { return gain_; }
+
+ private:
+  Mix_Chunk* chunk(Sound s) const { return chunks_[static_cast<int>(s)]; }
+  std::vector<int> channels_of(Sound s) const;
+
+  bool open_ = false;
+  double gain_ = 1;
+  std::array<Mix_Chunk*, sound_count> chunks_{};
+  std::array<std::vector<Sint16>, sound_count> samples_;  // the chunks' samples, owned here
+  EventLog& log_;
+  std::function<void()> pass_frame_;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// sound_file.h -- WAV files through SDL's own loader and converter: a sound's samples in the
+// format the sound device plays, and its length as the headless clock counts it. Free of SDL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Interleaved signed 16-bit samples.
+struct SoundSamples {
+  std::vector<std::int16_t> samples;
+  int rate = 0;
+  int channels = 0;
+  // The largest magnitude, as a share of full scale (0 to 1).
+  double peak() const;
+};
+
+// The WAV file at `path` converted to `rate` and `channels`; nothing when it is missing,
+// truncated or of a kind SDL cannot read.
+std::optional<SoundSamples> load_sound(const std::string& path, int rate, int channels);
+
+// Frames of a sound as the headless clock counts them: samples / rate * 60, rounded up;
+// nothing when the file cannot be loaded. wav_length_in_frames reads such a file as 0.
+std::optional<long long> wav_frames(const std::string& path);
+long long wav_length_in_frames(const std::string& path);
+
+}  // namespace platform

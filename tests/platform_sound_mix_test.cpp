@@ -1,0 +1,118 @@
+// platform_sound_mix_test.cpp -- the window's mix: sounds converted to the device's format,
+// and the headroom that keeps the loudest mix of the generated sounds below full scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "platform/sound_file.h"
+#include "platform/sound_mix.h"
+
+namespace fs = std::filesystem;
+using platform::Sound;
+
+namespace {
+
+constexpr int device_rate = 44100, device_channels = 2;
+
+// A 16-bit PCM WAV with these samples (interleaved when stereo).
+std::string wav(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples) {
+  auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<char*>(&v), 2); };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  return "RIFF" + u32(36 + bytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(channels) + u32(rate) +
+         u32(rate * 2 * channels) + u16(2 * channels) + u16(16) + "data" + u32(bytes) +
+         std::string(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+std::array<double, platform::sound_count> peaks_of(std::initializer_list<std::pair<Sound, double>> given) {
+  std::array<double, platform::sound_count> peaks{};
+  for (const auto& [s, p] : given) peaks[static_cast<int>(s)] = p;
+  return peaks;
+}
+
+}  // namespace
+
+TEST(PlatformSoundFile, ConvertsToTheDevicesRateAndChannelsKeepingTheLevel) {
+  const auto dir = testing_support::fresh_dir("convert");
+  std::vector<std::int16_t> tone;  // 0.1 s of 441 Hz at half of full scale
+  for (int i = 0; i < 2205; ++i) tone.push_back(static_cast<std::int16_t>(16384 * std::sin(i * 2 * M_PI / 50)));
+  testing_support::write_file(dir, "mono.wav", wav(22050, 1, tone));
+
+  const auto mono = platform::load_sound((fs::path(dir) / "mono.wav").string(), device_rate, device_channels);
+  ASSERT_TRUE(mono);
+  EXPECT_EQ(mono->rate, device_rate);
+  EXPECT_EQ(mono->channels, device_channels);
+  EXPECT_NEAR(double(mono->samples.size()), 4410.0 * device_channels, 64);
+  EXPECT_NEAR(mono->peak(), 0.5, 0.02);
+  // Nothing of the end is held back or pushed later: its last hundredth of a second sounds.
+  platform::SoundSamples end = *mono;
+  end.samples.erase(end.samples.begin(), end.samples.end() - 441 * device_channels);
+  EXPECT_GT(end.peak(), 0.45);
+  EXPECT_FALSE(platform::load_sound((fs::path(dir) / "missing.wav").string(), device_rate, device_channels));
+}
+
+TEST(PlatformSoundMix, TheLoudestMixIsTheMusicTwoEffectsAndAVoiceLine) {
+  struct Case {
+    const char* what;
+    std::array<double, platform::sound_count> peaks;
+    double loudest, gain;
+  };
+  const Case cases[] = {
+      {"quiet sounds keep their level",
+       peaks_of({{Sound::bgm, 0.3}, {Sound::ok_bgm, 0.2}, {Sound::die_bgm, 0.1}, {Sound::lumo1, 0.2}}), 0.8, 1},
+      {"the two loudest effects count, a tie included",
+       peaks_of({{Sound::bgm, 0.2}, {Sound::get_bgm, 0.4}, {Sound::time_bgm, 0.4}, {Sound::ok_bgm, 0.3},
+                 {Sound::pause_bgm, 0.35}}),
+       1.0, 0.9},
+      {"the loudest effect listed last still counts",
+       peaks_of({{Sound::ok_bgm, 0.1}, {Sound::cancel_bgm, 0.2}, {Sound::pause_bgm, 0.6}}), 0.8, 1},
+      {"only one voice line plays at a time",
+       peaks_of({{Sound::vessa1, 0.5}, {Sound::lumo3, 0.6}, {Sound::kettrin3, 0.4}}), 0.6, 1},
+      {"full-scale sounds everywhere", [] {
+         std::array<double, platform::sound_count> all{};
+         all.fill(1.0);
+         return all;
+       }(), 4.0, 0.225},
+      {"silence", {}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(platform::loudest_together(c.peaks), c.loudest, 1e-9);
+    EXPECT_NEAR(platform::mix_gain(c.peaks), c.gain, 1e-9);
+  }
+}
+
+// The generated sounds at the game's gain: the music, the two loudest effects and the loudest
+// voice line peaking together stay below full scale, and the music is still well heard.
+TEST(PlatformSoundMix, GeneratedSoundsNeverAddUpToFullScale) {
+  std::array<double, platform::sound_count> peaks{};
+  for (int i = 0; i < platform::sound_count; ++i) {
+    const std::string name(platform::sound_name(static_cast<Sound>(i)));
+    const auto s = platform::load_sound((fs::path(SNAKE_ASSETS) / (name + ".wav")).string(), device_rate,
+                                        device_channels);
+    ASSERT_TRUE(s) << name;
+    peaks[i] = s->peak();
+  }
+  const double gain = platform::mix_gain(peaks);
+  std::vector<double> effects, voices;
+  for (int i = 0; i < platform::sound_count; ++i) {
+    const std::string name(platform::sound_name(static_cast<Sound>(i)));
+    if (name == "bgm") continue;
+    const bool voice = name.starts_with("vessa") || name.starts_with("lumo") || name.starts_with("kettrin");
+    (voice ? voices : effects).push_back(peaks[i] * gain);
+  }
+  std::sort(effects.rbegin(), effects.rend());
+  ASSERT_GE(effects.size(), 2u);
+  const double music = peaks[static_cast<int>(Sound::bgm)] * gain;
+  const double worst = music + effects[0] + effects[1] + *std::max_element(voices.begin(), voices.end());
+  RecordProperty("worst_case_peak", std::to_string(worst));
+  EXPECT_LT(worst, 1.0) << "gain " << gain;
+  EXPECT_GT(music, 0.1) << "the music sinks below -20 dB of full scale";
+}
