@@ -95,6 +95,7 @@ void Controller::frame() {
   run_screen_shake(*this);
   draw_backdrop(*this);
   run_screen_blocks(*this);
+  settings::tell_set_aside_files(*this);
   draw_footer(*this);
 }
 

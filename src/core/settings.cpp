@@ -1,68 +1,33 @@
-// settings.cpp -- SimpleIni over the platform's data directory.
+// settings.cpp -- the grouped reads and writes of the two settings files, by the key table.
 #include "core/settings.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <iterator>
 #include <string>
-
-#define SI_CONVERT_ICU
-#include <SimpleIni.h>
+#include <utility>
 
 #include "core/controller.h"
 
 namespace core::settings {
 
-struct IniFile::Impl {
-  Impl(platform::Files& f, std::string n) : files(f), name(std::move(n)) {}
-  platform::Files& files;
-  std::string name;
-  bool existed = false;
-  CSimpleIniA ini{false, false, false};
-};
+static_assert([] {
+  for (int i = 0; i < static_cast<int>(std::size(all_keys)); ++i)
+    if (static_cast<int>(all_keys[i].id) != i) return false;
+  return true;
+}(), "the key table is in the order of its enum");
 
-IniFile::IniFile(platform::Files& files, std::string name)
-    : impl_(std::make_unique<Impl>(files, std::move(name))) {
-  if (auto text = files.read(impl_->name)) {
-    impl_->existed = true;
-    // A damaged file loads what it can; unreadable keys then read as their defaults.
-    impl_->ini.LoadData(text->data(), text->size());
-  }
+double read(const IniFile& ini, Key k) {
+  const auto& i = info(k);
+  return ini.read(i.section, i.key, i.fallback);
 }
 
-IniFile::~IniFile() = default;
+void write(IniFile& ini, Key k, double value) { ini.write(info(k).section, info(k).key, value); }
 
-bool IniFile::existed() const { return impl_->existed; }
+double read_setting(Controller& g, Key k) { return read(IniFile(g.io.files(), info(k).file), k); }
 
-double IniFile::read(std::string_view section, std::string_view key, double fallback) const {
-  const char* text =
-      impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
-  if (text == nullptr) return fallback;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text, &end);
-  if (end == text || errno == ERANGE || !std::isfinite(v)) return fallback;
-  while (*end == ' ' || *end == '\t' || *end == '"') ++end;
-  if (*end != '\0') return fallback;
-  return v;
-}
-
-void IniFile::write(std::string_view section, std::string_view key, double value) {
-  std::string text;
-  if (value == std::floor(value) && std::fabs(value) < 9.0e15) {
-    text = std::to_string(static_cast<long long>(value));
-  } else {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    text = buf;
-  }
-  impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), text.c_str());
-}
-
-bool IniFile::save() {
-  std::string out;
-  if (impl_->ini.Save(out) < 0) return false;
-  return impl_->files.write(impl_->name, out);
+void write_setting(Controller& g, Key k, double value) {
+  IniFile ini(g.io.files(), info(k).file);
+  write(ini, k, value);
+  ini.save();
 }
 
 double read_number(Controller& g, const char* file, std::string_view section,
@@ -79,112 +44,119 @@ void write_number(Controller& g, const char* file, std::string_view section,
 
 void advance_launch_counter(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
-  ini.write("system", "build", ini.read("system", "build", 0) + 1);
+  write(ini, Key::build, read(ini, Key::build) + 1);
   ini.save();
 }
 
 void read_language_screen_settings(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
-  g.__main_character = ini.read("system", "__main_character", 0);
-  g.language_tmp = ini.read("system", "language", 0);
+  g.__main_character = read(ini, Key::main_character);
+  g.language_tmp = read(ini, Key::language);
 }
 
 void read_main_menu_settings(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
-  g.h_score = ini.read("game", "high_score", 0);
-  g.option_database.steering = ini.read("system", "key", 1);
-  g.option_database.umbrel = ini.read("system", "umbrelmod", 0);
-  g.option_database.developer = ini.read("system", "dev", 0);
-  ini.read("game", "interrupt", 0);  // read as the game always has; nothing depends on it
-  g.option_database.winter = ini.read("game", "snow", 1);
-  g.option_database.auto_save = ini.read("system", "auto_save", 0);
-  g.guesture_tutorial = ini.read("system", "guesture_tutorial", 0);
+  auto& o = g.option_database;
+  g.h_score = read(ini, Key::high_score);
+  o.steering = read(ini, Key::steering);
+  o.umbrel = read(ini, Key::umbrel);
+  o.developer = read(ini, Key::developer);
+  read(ini, Key::interrupt);  // read as the game always has; nothing depends on it
+  o.winter = read(ini, Key::winter);
+  o.auto_save = read(ini, Key::auto_save);
+  g.guesture_tutorial = read(ini, Key::guesture_tutorial);
 }
 
 void read_sound_settings(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
-  g.option_database.music = ini.read("system", "bgm", 1);
-  g.option_database.sound = ini.read("system", "se_bgm", 1);
-  g.option_database.vibration = ini.read("game", "vibration", 1);
+  g.option_database.music = read(ini, Key::music);
+  g.option_database.sound = read(ini, Key::sound);
+  g.option_database.vibration = read(ini, Key::vibration);
 }
 
 void read_lottery_settings(Controller& g) {
   IniFile ini(g.io.files(), day_db_ini);
-  g.tmp_save_day = ini.read("system", "day", 0);
-  g.character_num = ini.read("system", "character_num", 0);
+  g.tmp_save_day = read(ini, Key::day);
+  g.character_num = read(ini, Key::character_num);
 }
 
 void write_round_end_settings(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
   if (!ini.existed()) return;
-  ini.write("game", "interrupt", 0);
-  ini.write("game", "replay", 1);
-  ini.write("game", "difficulty", g.set_difficulty);
-  ini.write("game", "high_score", g.h_score);
+  write(ini, Key::interrupt, 0);
+  write(ini, Key::replay, 1);
+  write(ini, Key::difficulty, g.set_difficulty);
+  write(ini, Key::high_score, g.h_score);
   ini.save();
 }
 
 void store_options(Controller& g) {
   const auto& o = g.option_database;
   IniFile ini(g.io.files(), setting_ini);
-  ini.write("system", "bgm", o.music);
-  ini.write("system", "se_bgm", o.sound);
-  ini.write("game", "vibration", o.vibration);
-  ini.write("system", "key", o.steering);
-  ini.write("system", "umbrelmod", o.umbrel);
-  ini.write("system", "dev", o.developer);
-  ini.write("game", "snow", o.winter);
-  ini.write("system", "auto_save", o.auto_save);
+  write(ini, Key::music, o.music);
+  write(ini, Key::sound, o.sound);
+  write(ini, Key::vibration, o.vibration);
+  write(ini, Key::steering, o.steering);
+  write(ini, Key::umbrel, o.umbrel);
+  write(ini, Key::developer, o.developer);
+  write(ini, Key::winter, o.winter);
+  write(ini, Key::auto_save, o.auto_save);
   ini.save();
 }
 
-void store_control_console(Controller& g) {
-  write_number(g, setting_ini, "system", "key", g.option_database.steering);
-}
+void store_control_console(Controller& g) { write_setting(g, Key::steering, g.option_database.steering); }
 
 void store_system_console(Controller& g) {
   const auto& o = g.option_database;
   IniFile ini(g.io.files(), setting_ini);
-  ini.write("game", "vibration", o.vibration);
-  ini.write("system", "dev", o.developer);
-  ini.write("system", "umbrelmod", o.umbrel);
-  ini.write("game", "snow", o.winter);
-  ini.write("system", "auto_save", 0);
+  write(ini, Key::vibration, o.vibration);
+  write(ini, Key::developer, o.developer);
+  write(ini, Key::umbrel, o.umbrel);
+  write(ini, Key::winter, o.winter);
+  write(ini, Key::auto_save, 0);
   ini.save();
 }
 
 void full_data_reset(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
-  ini.write("game", "snow", 0);
-  ini.write("system", "bgm", 1);
-  ini.write("system", "se_bgm", 1);
-  ini.write("game", "vibration", 1);
-  ini.write("system", "key", 1);
-  ini.write("system", "dev", 0);
-  ini.write("system", "umbrelmod", 0);
-  ini.write("game", "replay", 0);
-  ini.write("system", "replay", 0);
-  ini.write("system", "tutorial", 0);
-  ini.write("system", "auto_save", 0);
-  ini.write("game", "high_score", 0);
-  ini.write("system", "__main_character", 0);
-  ini.write("system", "guesture_tutorial", 0);
-  ini.write("system", "language", 0);
+  for (const auto& [key, value] : {std::pair{Key::winter, 0}, {Key::music, 1}, {Key::sound, 1},
+                                   {Key::vibration, 1}, {Key::steering, 1}, {Key::developer, 0},
+                                   {Key::umbrel, 0}, {Key::replay, 0}, {Key::system_replay, 0},
+                                   {Key::tutorial, 0}, {Key::auto_save, 0}, {Key::high_score, 0},
+                                   {Key::main_character, 0}, {Key::guesture_tutorial, 0},
+                                   {Key::language, 0}})
+    write(ini, key, value);
   ini.save();
 }
 
 void store_leaving_game(Controller& g) {
   IniFile ini(g.io.files(), setting_ini);
-  ini.write("system", "__main_character", g.__main_character);
-  ini.write("system", "guesture_tutorial", 1);
+  write(ini, Key::main_character, g.__main_character);
+  write(ini, Key::guesture_tutorial, 1);
   ini.save();
 }
 
 void store_lottery_result(Controller& g) {
   IniFile ini(g.io.files(), day_db_ini);
-  ini.write("system", "day", g.io.day_of_month());
-  ini.write("system", "character_num", g.character_num);
+  write(ini, Key::day, g.io.day_of_month());
+  write(ini, Key::character_num, g.character_num);
   ini.save();
+}
+
+void tell_set_aside_files(Controller& g) {
+  for (const auto& file : g.io.files().take_set_aside()) {
+    const std::string korean = file.name + " 파일을 다 읽을 수 없어서 원본을 " + file.kept_as +
+                               "(으)로 옮겨 두었습니다.";
+    const std::string japanese = file.name + " を読み切れなかったため、元のファイルを " +
+                                 file.kept_as + " として残しました。";
+    if (g.language_tmp == 1) {
+      g.io.dialogs().message(korean);
+    } else if (g.language_tmp == 2) {
+      g.io.dialogs().message(japanese);
+    } else {
+      g.io.dialogs().message(korean + "\r\n" + japanese);
+    }
+  }
 }
 
 }  // namespace core::settings

@@ -2,13 +2,9 @@
 // the screens make. Each group opens its file, does its accesses in order and saves it.
 #pragma once
 
-#include <memory>
-#include <string>
 #include <string_view>
 
-namespace platform {
-class Files;
-}
+#include "core/ini_file.h"
 
 namespace core {
 class Controller;
@@ -19,25 +15,59 @@ namespace core::settings {
 inline constexpr const char* setting_ini = "setting.ini";
 inline constexpr const char* day_db_ini = "day_db.ini";
 
-// One INI file, loaded at open and written (atomically) by save(). A key that is missing
-// or does not hold a number reads as the caller's default.
-class IniFile {
- public:
-  IniFile(platform::Files& files, std::string name);
-  ~IniFile();
-  IniFile(const IniFile&) = delete;
-  IniFile& operator=(const IniFile&) = delete;
-  bool existed() const;
-  double read(std::string_view section, std::string_view key, double fallback) const;
-  void write(std::string_view section, std::string_view key, double value);
-  bool save();
+// Every key the game keeps, each once with its file, section and the value a read gives when
+// the key is missing or damaged.
+#define SETTINGS_KEYS(X)                                                       \
+  X(build, setting_ini, "system", "build", 0)                                  \
+  X(language, setting_ini, "system", "language", 0)                            \
+  X(main_character, setting_ini, "system", "__main_character", 0)              \
+  X(tutorial, setting_ini, "system", "tutorial", 0)                            \
+  X(guesture_tutorial, setting_ini, "system", "guesture_tutorial", 0)          \
+  X(steering, setting_ini, "system", "key", 1)                                 \
+  X(umbrel, setting_ini, "system", "umbrelmod", 0)                             \
+  X(developer, setting_ini, "system", "dev", 0)                                \
+  X(auto_save, setting_ini, "system", "auto_save", 0)                          \
+  X(music, setting_ini, "system", "bgm", 1)                                    \
+  X(sound, setting_ini, "system", "se_bgm", 1)                                 \
+  X(system_replay, setting_ini, "system", "replay", 0)                         \
+  X(high_score, setting_ini, "game", "high_score", 0)                          \
+  X(difficulty, setting_ini, "game", "difficulty", 1)                          \
+  X(replay, setting_ini, "game", "replay", 0)                                  \
+  X(interrupt, setting_ini, "game", "interrupt", 0)                            \
+  X(winter, setting_ini, "game", "snow", 1)                                    \
+  X(vibration, setting_ini, "game", "vibration", 1)                            \
+  X(day, day_db_ini, "system", "day", 0)                                       \
+  X(character_num, day_db_ini, "system", "character_num", 0)
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+enum class Key {
+#define SETTINGS_ENUM_ENTRY(id, file, section, key, fallback) id,
+  SETTINGS_KEYS(SETTINGS_ENUM_ENTRY)
+#undef SETTINGS_ENUM_ENTRY
 };
 
-// Single accesses, each its own group.
+struct KeyInfo {
+  Key id;
+  const char* file;
+  const char* section;
+  const char* key;
+  double fallback;
+};
+
+inline constexpr KeyInfo all_keys[] = {
+#define SETTINGS_TABLE_ENTRY(id, file, section, key, fallback) {Key::id, file, section, key, fallback},
+    SETTINGS_KEYS(SETTINGS_TABLE_ENTRY)
+#undef SETTINGS_TABLE_ENTRY
+};
+
+constexpr const KeyInfo& info(Key k) { return all_keys[static_cast<int>(k)]; }
+
+// A key of an open file: its value, or its default.
+double read(const IniFile& ini, Key k);
+void write(IniFile& ini, Key k, double value);
+
+// Single accesses, each its own group: by the table, or with the caller's own default.
+double read_setting(Controller& g, Key k);
+void write_setting(Controller& g, Key k, double value);
 double read_number(Controller& g, const char* file, std::string_view section,
                    std::string_view key, double fallback);
 void write_number(Controller& g, const char* file, std::string_view section,
@@ -68,5 +98,9 @@ void full_data_reset(Controller& g);
 void store_leaving_game(Controller& g);
 // The lottery's result: today's day and `character_num`.
 void store_lottery_result(Controller& g);
+// A message box, in the chosen language (both while none is chosen), for every file of the
+// data directory that was moved aside before being written over because it could not be
+// read whole.
+void tell_set_aside_files(Controller& g);
 
 }  // namespace core::settings

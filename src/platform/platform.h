@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -139,15 +140,29 @@ class Audio {
   virtual void idle_one_frame() = 0;
 };
 
+// A file that could not be read whole, moved aside before it was written over.
+struct SetAside {
+  std::string name;     // the file's plain name, as the game knows it
+  std::string kept_as;  // where the original now lies
+};
+
 // Files in the application's data directory, by plain file name (no directories).
+// What could not be read is never written over: a file that is there but cannot be read
+// (or is too large), and one its reader reports as damaged, is moved aside to
+// NAME.damaged before the next write replaces it.
 class Files {
  public:
   virtual ~Files() = default;
   virtual bool exists(const std::string& name) const = 0;
   virtual std::optional<std::string> read(const std::string& name) const = 0;
-  // Writes to a temporary file beside the target, flushes it and renames it over the target.
-  // Returns false (after one message on stderr) when the directory cannot be written.
+  // The reader of `name` could not use all of what read() gave it.
+  virtual void report_damage(const std::string& name) = 0;
+  // Writes to a new temporary file beside the target, flushes it and renames it over the
+  // target; a target that is a symbolic link keeps the link and replaces what it points to.
+  // Returns false (after one message on stderr for the whole directory) when it cannot.
   virtual bool write(const std::string& name, std::string_view content) = 0;
+  // The files moved aside since the last call, oldest first, for telling the player.
+  virtual std::vector<SetAside> take_set_aside() = 0;
 };
 
 class Random {

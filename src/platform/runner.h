@@ -62,6 +62,7 @@ class HeadlessSession {
 
  private:
   struct Canvas;
+  DataDirectoryLock lock_;  // first: nothing is read or written before it is held
   std::string assets_dir_;
   std::unique_ptr<Canvas> canvas_;  // null with --nodraw
   std::unique_ptr<HeadlessPlatform> platform_;

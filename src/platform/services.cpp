@@ -2,8 +2,11 @@
 #include "platform/services.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 
@@ -51,10 +55,11 @@ bool EventLog::open(const std::string& path) {
 }
 
 void EventLog::add(nlohmann::ordered_json event) {
+  if (!out_ && !keep_in_memory) return;
   nlohmann::ordered_json line = {{"frame", frame}};
   for (auto& [k, v] : event.items()) line[k] = v;
   if (out_) *out_ << line.dump() << '\n' << std::flush;
-  events.push_back(std::move(line));
+  if (keep_in_memory) events.push_back(std::move(line));
 }
 
 // ---- data directory
@@ -73,52 +78,163 @@ bool DataDirectory::exists(const std::string& name) const {
   return std::filesystem::is_regular_file(path(name), ec);
 }
 
+namespace {
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Where a write of `file` lands: through any symbolic links to the file they point to, so
+// that a link (a dotfiles setup) stays a link. A loop of links is left as it is.
+std::string link_target(std::string file) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    std::error_code ec;
+    const auto to = std::filesystem::read_symlink(file, ec);
+    if (ec) return file;
+    file = (to.is_absolute() ? to : std::filesystem::path(file).parent_path() / to).string();
+  }
+  return file;
+}
+
+// A new file beside `target`, created exclusively under a name no one could have planted,
+// so that neither a leftover file nor a link in its place is ever written through.
+int create_temporary(const std::string& target, std::string& temp) {
+  static std::mt19937_64 names{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".tmp%016llx", static_cast<unsigned long long>(names()));
+    temp = target + suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The directory entry of a rename reaches the disk too, not only the file's content.
+void sync_directory_of(const std::string& file) {
+  const auto dir = std::filesystem::path(file).parent_path();
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `content` into `target` by way of a temporary file; 0 or the error.
+int replace_file(const std::string& target, std::string_view content) {
+  std::string temp;
+  const int fd = create_temporary(target, temp);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (std::size_t done = 0; done < content.size() && error == 0;) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+  } else {
+    sync_directory_of(target);
+  }
+  return error;
+}
+
+}  // namespace
+
 // A replay or settings file is outside input: one larger than any the game writes is refused
 // rather than read into memory whole. The limit is checked while reading, so a file that
-// grows (or a device posing as one) cannot get past it either.
+// grows (or a device posing as one) cannot get past it either. A file that is there but
+// cannot be read, or is no plain file at all, is kept from being written over.
 std::optional<std::string> DataDirectory::read(const std::string& name) const {
-  std::ifstream in(path(name), std::ios::binary);
-  if (!in) return std::nullopt;
+  const FileCloser file{::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) damaged_.insert(name);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    damaged_.insert(name);
+    return std::nullopt;
+  }
   std::string out;
   char chunk[64 * 1024];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    if (out.size() + static_cast<std::size_t>(in.gcount()) > largest_readable_file) {
-      std::cerr << "snake: " << name << " is larger than " << (largest_readable_file >> 20)
-                << " MiB and is not read\n";
+  for (;;) {
+    const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+    if (n == 0) return out;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      damaged_.insert(name);
       return std::nullopt;
     }
-    out.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (out.size() + static_cast<std::size_t>(n) > largest_readable_file) {
+      std::cerr << "snake: " << name << " is larger than " << (largest_readable_file >> 20)
+                << " MiB and is not read\n";
+      damaged_.insert(name);
+      return std::nullopt;
+    }
+    out.append(chunk, static_cast<std::size_t>(n));
   }
-  return out;
+}
+
+// NAME.damaged holds the newest original set aside, NAME.damaged.1 and .2 the two before.
+bool DataDirectory::set_aside(const std::string& name, const std::string& target) {
+  const std::string kept = target + ".damaged";
+  std::rename((kept + ".1").c_str(), (kept + ".2").c_str());
+  std::rename(kept.c_str(), (kept + ".1").c_str());
+  if (std::rename(target.c_str(), kept.c_str()) != 0 && errno != ENOENT) return false;
+  damaged_.erase(name);
+  std::cerr << "snake: " << target << " could not be read whole; the original is kept as "
+            << kept << "\n";
+  set_aside_.push_back({name, kept});
+  return true;
 }
 
 bool DataDirectory::write(const std::string& name, std::string_view content) {
-  const std::string target = path(name);
-  const std::string temp = target + ".tmp";
+  const std::string target = link_target(path(name));
   int error = 0;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    error = errno;
-  } else {
-    for (std::size_t done = 0; done < content.size() && error == 0;) {
-      const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-      if (n <= 0) {
-        error = n < 0 ? errno : EIO;
-      } else {
-        done += static_cast<std::size_t>(n);
-      }
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) std::remove(temp.c_str());
-  }
-  // One message per file, naming the file that could not be saved.
-  if (error != 0 && warned_.insert(name).second) {
+  if (damaged_.count(name) != 0 && !set_aside(name, target)) error = errno;
+  if (error == 0) error = replace_file(target, content);
+  // One message for the directory, however many of its files fail.
+  if (error != 0 && !warned_) {
+    warned_ = true;
     std::cerr << "snake: cannot save " << target << " (" << std::strerror(error)
-              << "); progress will not be saved\n";
+              << "); progress in " << dir_ << " will not be saved\n";
   }
   return error == 0;
+}
+
+std::vector<SetAside> DataDirectory::take_set_aside() { return std::exchange(set_aside_, {}); }
+
+// ---- data directory lock
+
+DataDirectoryLock::DataDirectoryLock(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string file = (std::filesystem::path(dir) / "snake.lock").string();
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd_);
+    fd_ = -1;
+    throw StartupError("snake: another game is running on the data directory " + dir +
+                       " (close it first, or give another --data-dir)");
+  }
+}
+
+DataDirectoryLock::~DataDirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 // ---- random numbers
@@ -188,14 +304,63 @@ LocalAchievements::LocalAchievements(Files& files, Dialogs& dialogs, const Confi
                                      EventLog& log)
     : files_(files), dialogs_(dialogs), config_(config), log_(log) {}
 
-nlohmann::json LocalAchievements::load() const {
-  auto text = files_.read("achievements.json");
-  if (!text) return nlohmann::json::object();
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  return j.is_object() ? j : nlohmann::json::object();
+namespace {
+
+constexpr const char* achievement_file = "achievements.json";
+constexpr double largest_score = 9.0e15;  // every whole number up to here is exact
+
+// The entries of `member` whose values pass `valid`; false when anything had to be left out.
+bool valid_entries(const nlohmann::json& j, const char* member, double low, double high,
+                   std::map<std::string, double>& out) {
+  const auto it = j.find(member);
+  if (it == j.end()) return true;
+  if (!it->is_object()) return false;
+  bool whole = true;
+  for (const auto& [id, v] : it->items()) {
+    const double value = v.is_number() ? v.get<double>() : std::nan("");
+    if (std::isfinite(value) && value >= low && value <= high && !id.empty()) {
+      out[id] = value;
+    } else {
+      whole = false;
+    }
+  }
+  return whole;
 }
 
-void LocalAchievements::store(const nlohmann::json& j) { files_.write("achievements.json", j.dump(1)); }
+}  // namespace
+
+AchievementStore parse_achievement_store(std::string_view text) {
+  AchievementStore store;
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    store.damaged = true;
+    return store;
+  }
+  for (const auto& [member, value] : j.items())
+    if (member != "achievements" && member != "scores") store.damaged = true;
+  if (!valid_entries(j, "achievements", 0, 100, store.achievements)) store.damaged = true;
+  if (!valid_entries(j, "scores", 0, largest_score, store.scores)) store.damaged = true;
+  return store;
+}
+
+std::string achievement_store_text(const AchievementStore& store) {
+  nlohmann::json j = nlohmann::json::object();
+  j["achievements"] = store.achievements;
+  j["scores"] = store.scores;
+  return j.dump(1);
+}
+
+AchievementStore LocalAchievements::load() const {
+  const auto text = files_.read(achievement_file);
+  if (!text) return {};
+  auto store = parse_achievement_store(*text);
+  if (store.damaged) files_.report_damage(achievement_file);
+  return store;
+}
+
+void LocalAchievements::store(const AchievementStore& s) {
+  files_.write(achievement_file, achievement_store_text(s));
+}
 
 void LocalAchievements::sign_in() {
   signed_in_ = true;
@@ -204,43 +369,34 @@ void LocalAchievements::sign_in() {
 
 void LocalAchievements::show_achievements() {
   log_.add({{"event", "show_achievements"}});
-  const auto j = load();
   std::string text = "Achievements\n";
-  if (j.contains("achievements") && j["achievements"].is_object())
-    for (auto& [id, v] : j["achievements"].items()) text += "  " + id + "\n";
+  for (const auto& [id, v] : load().achievements) text += "  " + id + "\n";
   dialogs_.message(text);
 }
 
 void LocalAchievements::show_leaderboard() {
   log_.add({{"event", "show_leaderboard"}});
-  const auto j = load();
   std::string text = "High score\n";
-  if (j.contains("scores") && j["scores"].is_object())
-    for (auto& [id, v] : j["scores"].items())
-      if (v.is_number()) text += "  " + std::to_string(v.get<long long>()) + "\n";
+  for (const auto& [id, v] : load().scores)
+    text += "  " + std::to_string(static_cast<long long>(v)) + "\n";
   dialogs_.message(text);
 }
 
 void LocalAchievements::post_achievement(std::string_view name, double value) {
   const std::string id = config_.setting(name, name);
   log_.add({{"event", "achievement"}, {"id", id}, {"value", value}});
-  auto j = load();
-  if (!j.contains("achievements") || !j["achievements"].is_object())
-    j["achievements"] = nlohmann::json::object();
-  j["achievements"][id] = value;
-  store(j);
+  auto s = load();
+  s.achievements[id] = std::clamp(value, 0.0, 100.0);
+  store(s);
 }
 
 void LocalAchievements::post_score(std::string_view board, double value) {
   const std::string id = config_.setting(board, board);
   log_.add({{"event", "score"}, {"id", id}, {"value", value}});
-  auto j = load();
-  if (!j.contains("scores") || !j["scores"].is_object()) j["scores"] = nlohmann::json::object();
-  const double best = j["scores"].contains(id) && j["scores"][id].is_number()
-                          ? j["scores"][id].get<double>()
-                          : 0;
-  j["scores"][id] = std::max(best, value);
-  store(j);
+  auto s = load();
+  const double best = s.scores.count(id) != 0 ? s.scores[id] : 0;
+  s.scores[id] = std::clamp(std::max(best, value), 0.0, largest_score);
+  store(s);
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
+#include "platform/startup.h"
 
 namespace platform {
 
@@ -28,6 +29,8 @@ class EventLog {
   bool open(const std::string& path);
   void add(nlohmann::ordered_json event);
   long long frame = 0;
+  // Off (the window without --events): events go only to the file, when there is one.
+  bool keep_in_memory = true;
   std::vector<nlohmann::ordered_json> events;  // every event so far (tests read these)
 
  private:
@@ -42,13 +45,33 @@ class DataDirectory : public Files {
   explicit DataDirectory(std::string dir);
   bool exists(const std::string& name) const override;
   std::optional<std::string> read(const std::string& name) const override;
+  void report_damage(const std::string& name) override { damaged_.insert(name); }
   bool write(const std::string& name, std::string_view content) override;
+  std::vector<SetAside> take_set_aside() override;
   const std::string& dir() const { return dir_; }
 
  private:
   std::string path(const std::string& name) const;
+  bool set_aside(const std::string& name, const std::string& target);
   std::string dir_;
-  std::set<std::string> warned_;  // files already reported as unwritable
+  mutable std::set<std::string> damaged_;  // not to be written over before set aside
+  std::vector<SetAside> set_aside_;
+  bool warned_ = false;  // the directory has been reported as unwritable
+};
+
+// Holds the data directory for one running game: a second game on the same directory
+// would overwrite the first one's saves with its own. Throws StartupError when another
+// game holds it. A directory where the lock cannot even be made (one that cannot be
+// written) is used unlocked: nothing can be saved there anyway.
+class DataDirectoryLock {
+ public:
+  explicit DataDirectoryLock(const std::string& dir);
+  ~DataDirectoryLock();
+  DataDirectoryLock(const DataDirectoryLock&) = delete;
+  DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
+
+ private:
+  int fd_ = -1;
 };
 
 // With a seed every draw and every reseed is reproducible; without, seeded from the clock.
@@ -76,6 +99,17 @@ class AssetConfig : public Config {
   std::map<std::string, std::string, std::less<>> values_;
 };
 
+// What achievements.json holds: each achievement's progress (0 to 100) and each
+// leaderboard's best score (0 or more, a whole number the file can hold exactly).
+struct AchievementStore {
+  std::map<std::string, double> achievements, scores;
+  bool damaged = false;  // some of the text could not be used
+};
+// The store in `text`: every valid entry of a file that parses; nothing of one that does
+// not. Entries of the wrong kind or out of range are left out and make the store damaged.
+AchievementStore parse_achievement_store(std::string_view text);
+std::string achievement_store_text(const AchievementStore& store);
+
 // A local achievements service: its store is achievements.json in the data directory, its
 // two screens are message boxes.
 class LocalAchievements : public Achievements {
@@ -89,8 +123,8 @@ class LocalAchievements : public Achievements {
   void post_score(std::string_view board, double value) override;
 
  private:
-  nlohmann::json load() const;
-  void store(const nlohmann::json& j);
+  AchievementStore load() const;
+  void store(const AchievementStore& s);
   Files& files_;
   Dialogs& dialogs_;
   const Config& config_;

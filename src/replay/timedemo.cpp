@@ -32,10 +32,12 @@ class OverlayFiles : public platform::Files {
     if (auto it = written_.find(name); it != written_.end()) return it->second;
     return base_.read(name);
   }
+  void report_damage(const std::string&) override {}  // nothing here is written over
   bool write(const std::string& name, std::string_view content) override {
     written_[name] = std::string(content);
     return true;
   }
+  std::vector<platform::SetAside> take_set_aside() override { return {}; }
 
  private:
   platform::Files& base_;

@@ -1,0 +1,206 @@
+// ini_file.cpp -- the line filter in front of SimpleIni, and the file over the platform's
+// data directory.
+#include "core/ini_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include "platform/platform.h"
+
+namespace core::settings {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 after its byte-order mark, as UTF-8. A lone surrogate or an odd last byte becomes
+// a byte that is never valid UTF-8, so that its line reads as damaged.
+std::string utf16_to_utf8(std::string_view body, bool little_endian) {
+  constexpr char invalid = '\xFF';
+  std::string out;
+  out.reserve(body.size());
+  auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(body[i]), b = static_cast<unsigned char>(body[i + 1]);
+    return little_endian ? (b << 8 | a) : (a << 8 | b);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < body.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < body.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      out += invalid;
+    } else {
+      append_utf8(out, u);
+    }
+  }
+  if (i < body.size()) out += invalid;
+  return out;
+}
+
+// Valid UTF-8 (no overlong forms, no surrogates) without control characters but the tab.
+bool readable_line(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    char32_t code = 0, least = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, code = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, code = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, code = c & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + extra >= line.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(line[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// The line as SimpleIni reads it back exactly, or nothing when it cannot be read.
+std::optional<std::string> readable_form(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!readable_line(line)) return std::nullopt;
+  const auto t = trimmed(line);
+  if (t.empty()) return std::string();
+  if (t[0] == ';' || t[0] == '#') return std::string(t);
+  if (t[0] == '[') {
+    const auto close = t.find(']');
+    if (close == std::string_view::npos || close + 1 != t.size()) return std::nullopt;
+    return "[" + std::string(trimmed(t.substr(1, close - 1))) + "]";
+  }
+  const auto eq = t.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const auto key = trimmed(t.substr(0, eq));
+  if (key.empty()) return std::nullopt;
+  return std::string(key) + " = " + std::string(trimmed(t.substr(eq + 1)));
+}
+
+}  // namespace
+
+IniText readable_ini_text(std::string_view raw) {
+  std::string decoded;
+  if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF")) {
+    decoded = utf16_to_utf8(raw.substr(2), raw[0] == '\xFF');
+    raw = decoded;
+  } else if (raw.starts_with("\xEF\xBB\xBF")) {
+    raw.remove_prefix(3);
+  }
+  IniText out;
+  out.text.reserve(raw.size());
+  while (!raw.empty()) {
+    const auto end = raw.find('\n');
+    const auto line = raw.substr(0, end);
+    raw.remove_prefix(end == std::string_view::npos ? raw.size() : end + 1);
+    if (auto form = readable_form(line)) {
+      out.text += *form;
+      out.text += '\n';
+    } else {
+      ++out.damaged_lines;
+    }
+  }
+  return out;
+}
+
+struct IniFile::Impl {
+  Impl(platform::Files& f, std::string n) : files(f), name(std::move(n)) {}
+  platform::Files& files;
+  std::string name;
+  bool existed = false;
+  CSimpleIniA ini{false, false, false};
+};
+
+IniFile::IniFile(platform::Files& files, std::string name)
+    : impl_(std::make_unique<Impl>(files, std::move(name))) {
+  if (auto raw = files.read(impl_->name)) {
+    impl_->existed = true;
+    const IniText readable = readable_ini_text(*raw);
+    if (readable.damaged_lines > 0) files.report_damage(impl_->name);
+    impl_->ini.LoadData(readable.text.data(), readable.text.size());
+  }
+}
+
+IniFile::~IniFile() = default;
+
+bool IniFile::existed() const { return impl_->existed; }
+
+double IniFile::read(std::string_view section, std::string_view key, double fallback) const {
+  const char* text =
+      impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
+  if (text == nullptr) return fallback;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (end == text || errno == ERANGE || !std::isfinite(v)) return fallback;
+  while (*end == ' ' || *end == '\t' || *end == '"') ++end;
+  if (*end != '\0') return fallback;
+  return v;
+}
+
+void IniFile::write(std::string_view section, std::string_view key, double value) {
+  std::string text;
+  if (value == std::floor(value) && std::fabs(value) < 9.0e15) {
+    text = std::to_string(static_cast<long long>(value));
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    text = buf;
+  }
+  impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), text.c_str());
+}
+
+bool IniFile::save() {
+  std::string out;
+  if (impl_->ini.Save(out) < 0) return false;
+  return impl_->files.write(impl_->name, out);
+}
+
+}  // namespace core::settings
