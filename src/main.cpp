@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 0;
   int day = 0, scale = 0;
   long long frames = 0, screenshot_at = 0;
-  std::string dump_at, timedemo;
+  std::string dump_at, draw_list_at, timedemo;
   bool headless = false, nodraw = false;
   cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")->type_name("DIR");
   cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")->type_name("DIR");
@@ -93,6 +93,14 @@ int main(int argc, char** argv) {
   auto* shot_at_opt = cli.add_option("--screenshot-at", screenshot_at,
                                      "Frame of the screenshot (default: the last frame run)")
                           ->type_name("F");
+  cli.add_option("--draw-list", o.draw_list,
+                 "Write every drawing of chosen frames as JSON lines (headless)")
+      ->type_name("FILE");
+  cli.add_option("--draw-list-at", draw_list_at, "Frames of the draw list (default: the first)")
+      ->type_name("F1,F2,...");
+  cli.add_option("--frame-times", o.frame_times,
+                 "Write the microseconds each frame took, one line per frame (headless)")
+      ->type_name("FILE");
   cli.add_flag("--nodraw", nodraw, "Run the frames without drawing (headless)");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   auto* scale_opt =
@@ -126,14 +134,24 @@ int main(int argc, char** argv) {
     if (!list) return usage_error("--dump-at takes frame numbers like 10,20,30, not \"" + dump_at + "\"");
     o.dump_at = *list;
   }
+  if (!draw_list_at.empty()) {
+    const auto list = frame_list(draw_list_at);
+    if (!list) return usage_error("--draw-list-at takes frame numbers like 10,20,30, not \"" + draw_list_at + "\"");
+    o.draw_list_at = *list;
+  } else {
+    o.draw_list_at = {1};
+  }
   const bool timedemo_mode = timedemo_opt->count() != 0;
   if (!headless && !timedemo_mode) {
     for (const auto& [given, name] : {std::pair{!o.input.empty(), "--input"},
-                                      {!o.screenshot.empty(), "--screenshot"}, {nodraw, "--nodraw"}})
+                                      {!o.screenshot.empty(), "--screenshot"}, {nodraw, "--nodraw"},
+                                      {!o.draw_list.empty(), "--draw-list"},
+                                      {!o.frame_times.empty(), "--frame-times"}})
       if (given) return usage_error(std::string(name) + " works only with --headless");
   }
   if (nodraw && !o.screenshot.empty()) return usage_error("--screenshot needs drawing: drop --nodraw");
-  for (const std::string* out : {&o.events, &o.dump, &o.screenshot})
+  if (nodraw && !o.draw_list.empty()) return usage_error("--draw-list needs drawing: drop --nodraw");
+  for (const std::string* out : {&o.events, &o.dump, &o.screenshot, &o.draw_list, &o.frame_times})
     if (!out->empty() && !std::ofstream(*out, std::ios::app))
       return usage_error("cannot write " + *out);
 

@@ -87,6 +87,47 @@ TEST(CliHeadless, WritesAScreenshotOfTheWholeScreen) {
   }
 }
 
+// Each listed frame is framed by its number and a present; every drawing between names a
+// sheet the manifest has, or is a clear, a fill, a text or a moved view.
+TEST(CliHeadless, DrawListHoldsTheChosenFramesDrawingByDrawing) {
+  const auto dir = fresh_dir("draws");
+  ASSERT_EQ(snake(headless(dir + "/data") + " --frames 6 --draw-list " + dir + "/l.jsonl" +
+                  " --draw-list-at 5,2,9 --frame-times " + dir + "/t.txt").code, 0);
+  std::istringstream lines(read_file(dir, "l.jsonl"));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  const auto header = nlohmann::json::parse(line);
+  EXPECT_EQ(header["op"], "header");
+  EXPECT_FALSE(header["font"].get<std::string>().empty());
+  std::vector<long long> frames;
+  int drawings = 0;
+  bool open = false;
+  for (; std::getline(lines, line);) {
+    const auto j = nlohmann::json::parse(line);
+    const std::string op = j["op"];
+    if (op == "frame") {
+      EXPECT_FALSE(open);
+      open = true;
+      frames.push_back(j["n"]);
+    } else if (op == "present") {
+      EXPECT_TRUE(open);
+      open = false;
+    } else {
+      EXPECT_TRUE(open) << line;
+      ++drawings;
+      if (j.contains("sheet")) EXPECT_TRUE(platform::sprite_by_name(j["sheet"].get<std::string>())) << line;
+      else EXPECT_TRUE(op == "clear" || op == "fill" || op == "text" || op == "view") << line;
+    }
+  }
+  EXPECT_FALSE(open);
+  EXPECT_EQ(frames, (std::vector<long long>{2, 5}));
+  EXPECT_GT(drawings, 2);
+  std::istringstream times(read_file(dir, "t.txt"));
+  long long n = 0, expected = 1;
+  for (double us; times >> n >> us; ++expected) EXPECT_EQ(n, expected);
+  EXPECT_EQ(expected, 7);
+}
+
 TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
   const auto dir = fresh_dir("args");
   write_file(dir, "bad.txt", "1 press 10 20\n# fine\n3 press 10\n");
@@ -105,6 +146,8 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--input " + dir + "/late.txt", "late.txt:2"},
       {"--input " + dir + "/missing.txt", "missing.txt"},
       {"--nodraw --screenshot " + dir + "/a.png", "screenshot"},
+      {"--nodraw --draw-list " + dir + "/l.jsonl", "draw-list"},
+      {"--draw-list-at 2,,3 --draw-list " + dir + "/l.jsonl", "draw-list-at"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 
 #include "platform/asset_catalogue.h"
+#include "platform/draw_list.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
 #include "platform/sdl_renderer.h"
@@ -48,6 +50,13 @@ HeadlessSession::HeadlessSession(const RunOptions& options)
                          SDL_GetError() + ")");
     auto renderer = std::make_unique<SdlRenderer>(canvas_->sdl, assets, fonts, canvas_->screen);
     canvas_->renderer = renderer.get();
+    if (!options.draw_list.empty()) {
+      // A bare program draws every text in one face: the Korean one, which the benchmarks use.
+      const FontChoice& face = fonts[static_cast<int>(TextFace::korean)];
+      draw_list_ = std::make_unique<DrawList>(options.draw_list, options.draw_list_at, face.file,
+                                              face.index, options.input);
+      renderer->record_to(draw_list_.get());
+    }
     platform_->set_renderer(std::move(renderer));
   }
   install_replay_file(platform_->files(), assets_dir_);
@@ -58,7 +67,8 @@ HeadlessSession::~HeadlessSession() {
   canvas_.reset();
 }
 
-void HeadlessSession::begin_frame() {
+void HeadlessSession::begin_frame(long long frame) {
+  if (draw_list_) draw_list_->begin_frame(frame);
   if (canvas_) canvas_->renderer->begin_frame();
 }
 
@@ -66,6 +76,7 @@ void HeadlessSession::end_frame() {
   if (!canvas_) return;
   canvas_->renderer->end_frame({0, 0, float(screen_width), float(screen_height)});
   SDL_RenderPresent(canvas_->sdl);
+  if (draw_list_) draw_list_->present();
 }
 
 bool HeadlessSession::save_screenshot(const std::string& path) {
@@ -107,6 +118,8 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
   p.logged_dialogs().answers = script.answers;
   std::ofstream dump;
   if (!options.dump.empty()) dump.open(options.dump, std::ios::trunc);
+  std::ofstream frame_times;
+  if (!options.frame_times.empty()) frame_times.open(options.frame_times, std::ios::trunc);
 
   auto app = make_app(p);
   app->start_up();
@@ -116,9 +129,14 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
     p.scripted_input().begin_frame();
     script.apply(frame, p.scripted_input());
     p.events().frame = frame;
-    session.begin_frame();
+    const auto started = std::chrono::steady_clock::now();
+    session.begin_frame(frame);
     app->frame();
     session.end_frame();
+    if (frame_times.is_open())
+      frame_times << frame << ' '
+                  << std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count()
+                  << '\n';
     p.virtual_audio().advance_frame();
 
     const bool last = p.end_requested || (options.frames && frame >= *options.frames);

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class DrawList;
+
 struct RunOptions {
   std::string data_dir;    // empty: the user's data directory
   std::string assets_dir;  // empty: beside the binary, or installed
@@ -27,6 +29,9 @@ struct RunOptions {
   std::string screenshot;           // PNG (headless)
   std::optional<long long> screenshot_at;  // default: the last frame run
   bool draw = true;                 // false: --nodraw (headless)
+  std::string draw_list;            // JSON lines of every drawing of chosen frames (headless)
+  std::set<long long> draw_list_at;
+  std::string frame_times;          // microseconds each frame took, one line per frame (headless)
   bool fullscreen = false;
   std::optional<int> scale;         // window scale; default: the largest that fits
 };
@@ -51,7 +56,8 @@ class HeadlessSession {
   HeadlessPlatform& platform() { return *platform_; }
   const std::string& assets_dir() const { return assets_dir_; }
   // Around the game's frame: clears the room before, shows it through the camera view after.
-  void begin_frame();
+  // `frame` counts the run's frames; the draw list writes those it was asked for.
+  void begin_frame(long long frame = 0);
   void end_frame();
   // The frame as shown; false (with a message on stderr) when it cannot be written.
   bool save_screenshot(const std::string& path);
@@ -65,6 +71,7 @@ class HeadlessSession {
   DataDirectoryLock lock_;  // first: nothing is read or written before it is held
   std::string assets_dir_;
   std::unique_ptr<Canvas> canvas_;  // null with --nodraw
+  std::unique_ptr<DrawList> draw_list_;
   std::unique_ptr<HeadlessPlatform> platform_;
 };
 

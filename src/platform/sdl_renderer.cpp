@@ -140,6 +140,7 @@ void SdlRenderer::begin_frame() {
 void SdlRenderer::start_drawing() {
   if (!fresh_) return;
   fresh_ = false;
+  if (list_) list_->clear();
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
 }
@@ -151,6 +152,7 @@ void SdlRenderer::end_frame(const SDL_FRect& out) {
     const bool whole_room = view_x_ == 0 && view_y_ == 0 && view_w_ == screen_width &&
                             view_h_ == screen_height && view_angle_ == 0;
     if (whole_room && out.x == 0 && out.y == 0 && out.w == direct_->w && out.h == direct_->h) return;
+    if (list_) list_->view(view_x_, view_y_, view_w_, view_h_, view_angle_, out);
     SDL_RenderFlush(sdl_);
     SDL_UpdateTexture(room_, nullptr, direct_->pixels, direct_->pitch);
   }
@@ -275,6 +277,13 @@ void SdlRenderer::survey(int i, SDL_Surface* picture) {
   }
 }
 
+void SdlRenderer::list_copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
+                            Colour blend, Uint8 alpha) {
+  const bool opaque = is_white(blend) && alpha == 255 &&
+                      coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)];
+  list_->copy(sprite_name(s), src, dst, blend, alpha, !opaque);
+}
+
 void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
                        Colour blend, Uint8 alpha) {
   SDL_Texture* t = texture(s);
@@ -390,9 +399,12 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
     // An opaque frame over the whole output replaces every pixel: the clear can go.
     if (direct_ && shortcuts_ && is_white(blend) && a == 255 && xscale == 1 && yscale == 1 &&
         coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)] && at.x <= 0 &&
-        at.y <= 0 && at.x + at.w >= direct_->w && at.y + at.h >= direct_->h)
+        at.y <= 0 && at.x + at.w >= direct_->w && at.y + at.h >= direct_->h) {
+      if (fresh_ && list_) list_->clear();
       fresh_ = false;
+    }
     start_drawing();
+    if (list_) list_copy(s, frame, src, dst, blend, a);
     if (xscale == 1 && yscale == 1 && blend_here(s, frame, src, at.x, at.y, blend, a)) return;
     if (src.w == 1 && src.h == 1 && fill_here(s, frame, src, at, blend, a)) return;
     copy(s, frame, src, dst, blend, a);
@@ -403,6 +415,7 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
   SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
   SDL_SetTextureAlphaMod(t, a);
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
+  if (list_) list_->copy_turned(sprite_name(s), src, dst, blend, a, -angle, centre, flip);
   SDL_RenderCopyExF(sdl_, t, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -422,6 +435,7 @@ void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top,
   const SDL_FRect dst{static_cast<float>(x + l - left), static_cast<float>(y + t - top),
                       static_cast<float>(r - l), static_cast<float>(b - t)};
   const SDL_Rect at = cut(dst);
+  if (list_) list_copy(s, frame, src, dst, blend, a);
   if (!blend_here(s, frame, src, at.x, at.y, blend, a)) copy(s, frame, src, dst, blend, a);
 }
 
@@ -459,6 +473,7 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
                       static_cast<float>((f.y + local[i][1]) / th)};
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
+  if (list_) list_->geometry(sprite_name(s), v);
   SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
 }
 
@@ -468,6 +483,7 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
   const SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
                     static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
+  if (list_) list_->fill(r, c);
   SDL_RenderFillRectF(sdl_, &r);
 }
 
@@ -526,6 +542,7 @@ void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, 
   const SDL_FRect dst{static_cast<float>(std::round(x - t.width * halign / 2.0)),
                       static_cast<float>(std::round(y - t.height * valign / 2.0)),
                       static_cast<float>(t.width), static_cast<float>(t.height)};
+  if (list_) list_->text(utf8, size, wrap_width, halign, dst, c, alpha);
   SDL_RenderCopyF(sdl_, t.texture, nullptr, &dst);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/asset_catalogue.h"
+#include "platform/draw_list.h"
 #include "platform/platform.h"
 #include "platform/startup.h"
 
@@ -45,6 +46,8 @@ class SdlRenderer : public Renderer {
   void continue_frame() { SDL_SetRenderTarget(sdl_, direct_ ? nullptr : room_); }
   // Off: every drawing goes through SDL's own paths (to compare the shortcuts with).
   void set_shortcuts(bool on) { shortcuts_ = on; }
+  // Every drawing is also written to `list` (the frames it asks for) as SDL would be called.
+  void record_to(DrawList* list) { list_ = list; }
 
   // Text for the platform's own boxes, wrapped at `wrap_width` pixels, on the current target.
   void draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
@@ -103,6 +106,9 @@ class SdlRenderer : public Renderer {
   bool fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst, Colour blend,
                  Uint8 alpha);
   TTF_Font* font(TextFace face, int size);
+  // The copy SDL would be asked for, written to the draw list.
+  void list_copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,
+                 Uint8 alpha);
   const Text& text(std::string_view utf8, int size, int halign, int wrap_width);
   void put_text(double x, double y, std::string_view utf8, Colour c, Uint8 alpha, int size,
                 int halign, int valign, int wrap_width);
@@ -110,6 +116,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl_;
   SDL_Surface* direct_;
   bool shortcuts_ = true;
+  DrawList* list_ = nullptr;
   SDL_Texture* room_ = nullptr;
   std::array<SpriteSheet, sprite_count> sheets_;
   std::array<SurfacePtr, sprite_count> pictures_;  // sheets not drawn yet
