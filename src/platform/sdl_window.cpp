@@ -342,6 +342,10 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   if (!window)
     throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);
+  if (SDL_Surface* icon = IMG_Load((assets_dir + "/icons/128.png").c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
   struct Window {
     SDL_Window* w;
     SDL_Renderer* r = nullptr;

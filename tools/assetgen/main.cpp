@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "files.h"
+#include "icon.h"
 #include "outputs.h"
 #include "platform/platform.h"
 #include "sheet.h"
@@ -81,6 +82,7 @@ void write_all(const std::filesystem::path& dir) {
   for (auto& w : writes) w.get();
   write_text((dir / "services.ini").string(), services_ini());
   write_text((dir / "replay.txt").string(), empty_replay());
+  write_icons(dir);
   // Written last: the build takes the manifest as the sign that everything is there.
   write_text((dir / "manifest.json").string(), manifest_json(sheets, clips));
 }
