@@ -261,13 +261,15 @@ fs::path generate(const std::string& tag) {
 TEST(AssetsGenerator, WritesTheSameBytesOnEveryRun) {
   const fs::path a = generate("a"), b = generate("b");
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(a)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::recursive_directory_iterator(a))
+    if (e.is_regular_file()) names.push_back(fs::relative(e.path(), a).string());
   std::sort(names.begin(), names.end());
   std::size_t in_b = 0;
-  for (const auto& e : fs::directory_iterator(b)) in_b += e.is_regular_file() ? 1 : 0;
+  for (const auto& e : fs::recursive_directory_iterator(b)) in_b += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(names.size(), in_b);
-  // Every sprite and sound, the manifest, the contact sheet, services.ini and replay.txt.
-  EXPECT_EQ(names.size(), std::size_t(platform::sprite_count + platform::sound_count + 4));
+  // Every sprite and sound, the manifest, the contact sheet, services.ini, replay.txt and the
+  // icon at its seven sizes.
+  EXPECT_EQ(names.size(), std::size_t(platform::sprite_count + platform::sound_count + 4 + 7));
   std::uintmax_t total = 0;
   for (const auto& n : names) {
     SCOPED_TRACE(n);
