@@ -384,6 +384,21 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
           r.stretch_pixel(Sprite::pixel, n, x - 20, y + 150, 30, 7, tint, alpha);  // may cross the edge
         }
     r.stretch_pixel(Sprite::pixel, 2, 10, 440, 340, 150, platform::white, 0.6);  // a panel
+    // Turned and mirrored stretches: the lottery's veil over the whole screen, bars turned
+    // every way, one reaching past the edges, and a stretch mirrored without a turn.
+    r.stretch_pixel(Sprite::pixel, 0, 0, 0, 360, 640, platform::white, 0.5, -10);
+    struct Turned {
+      double x, y, w, h, angle;
+      Colour tint;
+      double alpha;
+    };
+    const Turned turned[] = {{60, 300, 200, 30, 33.3, platform::white, 1},
+                             {180, 200, 120, 9.5, -135, {200, 100, 50}, 0.6},
+                             {300.5, 500.2, 400, 60, 90.5, {0, 255, 255}, 0.95},
+                             {20, 620, 90, 90, 7, platform::white, 0.01},
+                             {250, 50, -80, 40, 0, platform::white, 0.7}};
+    for (const Turned& t : turned)
+      r.stretch_pixel(Sprite::pixel, 1, t.x, t.y, t.w, t.h, t.tint, t.alpha, t.angle);
     r.stretch_pixel(Sprite::pixel, 3, 0, 0, 360, 1, platform::white, 1);
   };
   const Drawn fast(scene), sdl(scene, false);

@@ -377,6 +377,67 @@ bool SdlRenderer::fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_
   return true;
 }
 
+const SdlRenderer::TurnedRect& SdlRenderer::turned_rect(const SDL_FRect& dst, double angle,
+                                                       SDL_FPoint centre, int flip) {
+  for (const TurnedRect& t : turned_)
+    if (t.dst.x == dst.x && t.dst.y == dst.y && t.dst.w == dst.w && t.dst.h == dst.h &&
+        t.angle == angle && t.centre.x == centre.x && t.centre.y == centre.y && t.flip == flip)
+      return t;
+  constexpr std::size_t most_turned_rects = 16;  // screens turn only a few; any more start over
+  if (turned_.size() >= most_turned_rects) turned_.clear();
+  TurnedRect& t = turned_.emplace_back(TurnedRect{dst, angle, centre, flip, {}});
+  // An opaque white pixel drawn by SDL the same way on a clear picture of the output's size
+  // marks exactly the pixels it covers.
+  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, direct_->w, direct_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
+  SDL_Texture* white_pixel = nullptr;
+  if (sdl && pixel) {
+    *static_cast<Uint32*>(pixel->pixels) = 0xFFFFFFFF;
+    white_pixel = SDL_CreateTextureFromSurface(sdl, pixel);
+  }
+  if (white_pixel) {
+    SDL_SetTextureBlendMode(white_pixel, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(white_pixel, SDL_ScaleModeNearest);
+    SDL_RenderCopyExF(sdl, white_pixel, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderFlush(sdl);
+    for (int y = 0; y < scratch->h; ++y) {
+      const Uint32* row = pixel_row(scratch, y);
+      for (int x = 0; x < scratch->w;) {
+        if (row[x] == 0) {
+          ++x;
+          continue;
+        }
+        const int first = x;
+        while (x < scratch->w && row[x] != 0) ++x;
+        t.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(first),
+                          static_cast<std::int16_t>(x)});
+      }
+    }
+    SDL_DestroyTexture(white_pixel);
+  }
+  if (sdl) SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(pixel);
+  SDL_FreeSurface(scratch);
+  return t;
+}
+
+bool SdlRenderer::turned_fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
+                                   double sdl_angle, SDL_FPoint centre, int flip, Colour blend,
+                                   Uint8 alpha) {
+  const auto& c = coverage_[static_cast<int>(s)];
+  if (!direct_ || !shortcuts_ || !c.pixels || direct_->w > 0x7FFF || direct_->h > 0x7FFF) return false;
+  // SDL blends an unmodulated copy with the arithmetic of its plain blitter, which differs
+  // from the modulated one only for a translucent pixel; that case stays with SDL.
+  if (is_white(blend) && alpha == 255 && !c.opaque_frames[frame_index(s, frame)]) return false;
+  const TurnedRect& t = turned_rect(dst, sdl_angle, centre, flip);
+  SDL_RenderFlush(sdl_);
+  const Uint32 colour = pixel_row(c.pixels.get(), src.y)[src.x];
+  for (const auto& [row, first, end] : t.runs)
+    blend_fill(colour, pixel_row(direct_, row) + first, end - first, blend.r, blend.g, blend.b, alpha);
+  return true;
+}
+
 void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
                               double yscale, double angle, Colour blend, double alpha) {
   const Uint8 a = alpha_byte(alpha);
@@ -416,6 +477,8 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
   SDL_SetTextureAlphaMod(t, a);
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
   if (list_) list_->copy_turned(sprite_name(s), src, dst, blend, a, -angle, centre, flip);
+  if (src.w == 1 && src.h == 1 && turned_fill_here(s, frame, src, dst, -angle, centre, flip, blend, a))
+    return;
   SDL_RenderCopyExF(sdl_, t, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -105,6 +105,10 @@ class SdlRenderer : public Renderer {
                   Uint8 alpha);
   bool fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst, Colour blend,
                  Uint8 alpha);
+  // A one-pixel frame stretched and turned (or mirrored): the pixels SDL's rotation covers,
+  // each blended with the pixel's one colour.
+  bool turned_fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
+                        double sdl_angle, SDL_FPoint centre, int flip, Colour blend, Uint8 alpha);
   TTF_Font* font(TextFace face, int size);
   // The copy SDL would be asked for, written to the draw list.
   void list_copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,
@@ -122,6 +126,17 @@ class SdlRenderer : public Renderer {
   std::array<SurfacePtr, sprite_count> pictures_;  // sheets not drawn yet
   std::array<SDL_Texture*, sprite_count> textures_{};
   std::array<Coverage, sprite_count> coverage_;
+  // Where SDL's rotation puts a turned rectangle: found once per placement by letting SDL draw
+  // it on a scratch picture, as runs [first, end) of covered columns by row.
+  struct TurnedRect {
+    SDL_FRect dst;
+    double angle;
+    SDL_FPoint centre;
+    int flip;
+    std::vector<std::array<std::int16_t, 3>> runs;  // row, first, end
+  };
+  const TurnedRect& turned_rect(const SDL_FRect& dst, double angle, SDL_FPoint centre, int flip);
+  std::vector<TurnedRect> turned_;
   FontFaces font_faces_;
   // By face and size; each face's default size is opened at start-up.
   std::map<std::pair<TextFace, int>, TTF_Font*> fonts_;
