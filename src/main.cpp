@@ -12,7 +12,9 @@
 #include "platform/input_script.h"
 #include "platform/runner.h"
 #include "platform/startup.h"
+#include "replay/replay_file.h"
 #include "replay/timedemo.h"
+#include "replay/watch.h"
 
 namespace {
 
@@ -50,12 +52,42 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-int run_timedemo(const platform::RunOptions& options, const std::string& file) {
+// The journal of --replay FILE, or a message saying why it cannot be watched.
+std::optional<std::string> watched_journal(const std::string& path, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    why = "cannot read the replay " + path;
+    return std::nullopt;
+  }
+  core::ReplayDatabase probe;
+  if (!replay::load_journal_text(text.str(), probe).header_read) {
+    why = "not a replay: " + path + " does not start with its length";
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+// The timedemo watches the data directory like --replay: nothing there is written. Without a
+// saved round there it plays the empty journal a first start would install.
+int run_timedemo(platform::RunOptions options, const std::string& file, std::optional<int> level) {
+  namespace fs = std::filesystem;
+  std::string journal = file;
+  if (journal.empty()) {
+    journal = (fs::path(platform::find_data_dir(options.data_dir)) / "replay.txt").string();
+    std::error_code ec;
+    if (!fs::exists(journal, ec))
+      journal = (fs::path(platform::find_assets_dir(options.assets_dir)) / "replay.txt").string();
+  }
+  std::string why;
+  options.watched_replay = watched_journal(journal, why);
+  if (!options.watched_replay) {
+    std::cerr << "snake: " << why << "\n";
+    return 2;
+  }
   platform::HeadlessSession session(options);
-  const std::string journal =
-      file.empty() ? (std::filesystem::path(platform::find_data_dir(options.data_dir)) / "replay.txt").string()
-                   : file;
-  const auto result = replay::run_timedemo(session.platform(), journal, options.draw);
+  const auto result = replay::run_timedemo(session.platform(), "", options.draw, level);
   if (!result.loaded) {
     std::cerr << "snake: " << (result.error.empty() ? "cannot read the replay " + journal : result.error)
               << "\n";
@@ -76,7 +108,8 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 0;
   int day = 0, scale = 0;
   long long frames = 0, screenshot_at = 0;
-  std::string dump_at, draw_list_at, timedemo;
+  std::string dump_at, draw_list_at, timedemo, replay_file;
+  int level = 0;
   bool headless = false, nodraw = false;
   cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")->type_name("DIR");
   cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")->type_name("DIR");
@@ -110,6 +143,14 @@ int main(int argc, char** argv) {
                                       "(default: replay.txt of the data directory)")
                            ->expected(0, 1)
                            ->type_name("[FILE]");
+  cli.add_option("--replay", replay_file,
+                 "Open the replay viewer on this saved round instead of the data directory's "
+                 "replay.txt; the data directory is then never written")
+      ->type_name("FILE");
+  auto* level_opt = cli.add_option("--level", level,
+                                   "Difficulty (1 to 5) of the round watched with --replay or "
+                                   "--timedemo (default: the saved settings')")
+                        ->type_name("N");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -123,6 +164,7 @@ int main(int argc, char** argv) {
   if (frames_opt->count() && frames < 1) return usage_error("--frames must be 1 or more");
   if (shot_at_opt->count() && screenshot_at < 1) return usage_error("--screenshot-at must be 1 or more");
   if (scale_opt->count() && (scale < 1 || scale > 16)) return usage_error("--scale must be 1 to 16");
+  if (level_opt->count() && (level < 1 || level > 5)) return usage_error("--level must be 1 to 5");
   if (seed_opt->count()) o.seed = seed;
   if (day_opt->count()) o.day = day;
   if (frames_opt->count()) o.frames = frames;
@@ -142,6 +184,18 @@ int main(int argc, char** argv) {
     o.draw_list_at = {1};
   }
   const bool timedemo_mode = timedemo_opt->count() != 0;
+  if (level_opt->count() && replay_file.empty() && !timedemo_mode)
+    return usage_error("--level works only with --replay or --timedemo");
+  const std::optional<int> watched_level =
+      level_opt->count() ? std::optional<int>(level) : std::nullopt;
+  if (!replay_file.empty() && !timedemo_mode) {
+    std::string why;
+    o.watched_replay = watched_journal(replay_file, why);
+    if (!o.watched_replay) {
+      std::cerr << "snake: " << why << "\n";
+      return 2;
+    }
+  }
   if (!headless && !timedemo_mode) {
     for (const auto& [given, name] : {std::pair{!o.input.empty(), "--input"},
                                       {!o.screenshot.empty(), "--screenshot"}, {nodraw, "--nodraw"},
@@ -155,11 +209,15 @@ int main(int argc, char** argv) {
     if (!out->empty() && !std::ofstream(*out, std::ios::app))
       return usage_error("cannot write " + *out);
 
-  const platform::AppFactory make_game = [](platform::Platform& p) {
+  platform::AppFactory make_game = [](platform::Platform& p) {
     return std::make_unique<core::Controller>(p);
   };
+  if (o.watched_replay)
+    make_game = [watched_level](platform::Platform& p) {
+      return std::make_unique<replay::Watcher>(p, watched_level);
+    };
   try {
-    if (timedemo_mode) return run_timedemo(o, timedemo);
+    if (timedemo_mode) return run_timedemo(o, timedemo.empty() ? replay_file : timedemo, watched_level);
     return headless ? platform::run_headless(o, make_game) : platform::run_window(o, make_game);
   } catch (const platform::ScriptError& e) {
     std::cerr << e.what() << "\n";

@@ -132,6 +132,7 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
   const auto dir = fresh_dir("args");
   write_file(dir, "bad.txt", "1 press 10 20\n# fine\n3 press 10\n");
   write_file(dir, "late.txt", "5 press 10 20\n2 release 10 20\n");
+  write_file(dir, "garbage.txt", "not a journal\n");
   const std::string base = headless(dir + "/data") + " --frames 2 ";
   struct Case {
     std::string args, message;
@@ -148,6 +149,11 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--nodraw --screenshot " + dir + "/a.png", "screenshot"},
       {"--nodraw --draw-list " + dir + "/l.jsonl", "draw-list"},
       {"--draw-list-at 2,,3 --draw-list " + dir + "/l.jsonl", "draw-list-at"},
+      {"--replay " + dir + "/missing.txt", "missing.txt"},
+      {"--replay " + dir + "/garbage.txt", "not a replay"},
+      {"--timedemo " + dir + "/garbage.txt", "not a replay"},
+      {"--level 3", "--level works only with"},
+      {"--level 6 --timedemo", "--level must be 1 to 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -186,6 +192,40 @@ TEST(CliHeadless, MissingOrBrokenAssetsExitWithOneNamingTheFile) {
     EXPECT_NE(e.err.find(c.file), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("rebuild"), std::string::npos) << e.err;
   }
+}
+
+// A recorded round of level 3 (see tests/regression/), watched from a data directory without
+// settings, where the level would read as 1.
+TEST(CliReplay, WatchesAnyFileAtTheLevelGivenAndWritesNothing) {
+  const std::string round = std::string(SNAKE_GOLDEN) + "/../regression/level3_full_journal/replay.txt";
+  const auto data = fresh_dir("watch-data");
+  const auto out = fresh_dir("watch-out");
+  struct Case {
+    std::string level;
+    double set_difficulty;
+  };
+  for (const Case& c : {Case{"", 1}, Case{"--level 3", 3}}) {
+    SCOPED_TRACE(c.level);
+    const auto e = snake(headless(data) + " --nodraw --replay " + round + " " + c.level +
+                         " --frames 200 --dump " + out + "/dump.jsonl");
+    ASSERT_EQ(e.code, 0) << e.err;
+    const auto state = nlohmann::json::parse(read_file(out, "dump.jsonl"));
+    EXPECT_EQ(state["menu"][8], 1) << "the viewer is open";
+    EXPECT_EQ(state["replay"], 1);
+    EXPECT_EQ(state["max_counter"], 999) << "the file's journal is loaded";
+    EXPECT_EQ(state["set_difficulty"], c.set_difficulty);
+    EXPECT_TRUE(fs::is_empty(data)) << "watching writes nothing, not even the launch counter";
+  }
+
+  // The timedemo takes the level too; the round follows its recorded course only at its own.
+  auto timedemo = [&](const std::string& level) {
+    const auto e = snake(headless(data) + " --nodraw --timedemo " + round + " " + level);
+    EXPECT_EQ(e.code, 0) << e.err;
+    return e.out.substr(0, e.out.find(" fps="));
+  };
+  EXPECT_EQ(timedemo("--level 3"), "frames=33214 length=51 score=38565 cleared=0");
+  EXPECT_NE(timedemo(""), timedemo("--level 3"));
+  EXPECT_TRUE(fs::is_empty(data));
 }
 
 TEST(CliHeadless, HelpAndVersionExitWithZero) {

@@ -118,14 +118,16 @@ nlohmann::ordered_json dump_json(const State& s) {
 
 std::string dump_text(const State& s) { return dump_json(s).dump(); }
 
-std::uint64_t state_hash(const State& s) {
-  // FNV-1a over the dump: stable across runs and builds.
+std::uint64_t dump_hash(std::string_view dump) {
+  // FNV-1a: stable across runs and builds.
   std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char ch : dump_text(s)) {
+  for (unsigned char ch : dump) {
     h ^= ch;
     h *= 1099511628211ull;
   }
   return h;
 }
+
+std::uint64_t state_hash(const State& s) { return dump_hash(dump_text(s)); }
 
 }  // namespace core

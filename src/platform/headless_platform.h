@@ -88,6 +88,7 @@ class HeadlessPlatform : public Platform {
   Renderer& renderer() override { return *renderer_; }
   Audio& audio() override { return audio_; }
   Files& files() override { return files_; }
+  DataDirectory& data_directory() { return files_; }
   Random& random() override { return random_; }
   Dialogs& dialogs() override { return dialogs_; }
   Achievements& achievements() override { return achievements_; }

@@ -38,6 +38,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options)
   HeadlessOptions headless{find_data_dir(options.data_dir), assets_dir_, options.seed,
                            options.day, options.draw, options.events};
   platform_ = std::make_unique<HeadlessPlatform>(std::move(headless));
+  if (options.watched_replay) platform_->data_directory().watch(*options.watched_replay);
   if (options.draw) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
       throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");

@@ -34,6 +34,9 @@ struct RunOptions {
   std::string frame_times;          // microseconds each frame took, one line per frame (headless)
   bool fullscreen = false;
   std::optional<int> scale;         // window scale; default: the largest that fits
+  // --replay: the journal watched instead of the data directory's replay.txt; the data
+  // directory is then only read, never written.
+  std::optional<std::string> watched_replay;
 };
 
 // Makes the game for a platform: called at start and again at every restart.

@@ -123,6 +123,7 @@ class SdlWindowPlatform : public Platform {
         day_(options.day) {
     if (!log_.open(options.events))
       throw StartupError("snake: cannot write the event log " + options.events);
+    if (options.watched_replay) files_.watch(*options.watched_replay);
   }
 
   const Input& input() const override { return input_; }

@@ -69,11 +69,17 @@ DataDirectory::DataDirectory(std::string dir) : dir_(std::move(dir)) {
   std::filesystem::create_directories(dir_, ec);
 }
 
+void DataDirectory::watch(std::string replay_text) {
+  kept_.emplace();
+  (*kept_)["replay.txt"] = std::move(replay_text);
+}
+
 std::string DataDirectory::path(const std::string& name) const {
   return (std::filesystem::path(dir_) / name).string();
 }
 
 bool DataDirectory::exists(const std::string& name) const {
+  if (kept_ && kept_->count(name)) return true;
   std::error_code ec;
   return std::filesystem::is_regular_file(path(name), ec);
 }
@@ -157,6 +163,8 @@ int replace_file(const std::string& target, std::string_view content) {
 // grows (or a device posing as one) cannot get past it either. A file that is there but
 // cannot be read, or is no plain file at all, is kept from being written over.
 std::optional<std::string> DataDirectory::read(const std::string& name) const {
+  if (kept_)
+    if (auto it = kept_->find(name); it != kept_->end()) return it->second;
   const FileCloser file{::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (file.fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) damaged_.insert(name);
@@ -201,6 +209,10 @@ bool DataDirectory::set_aside(const std::string& name, const std::string& target
 }
 
 bool DataDirectory::write(const std::string& name, std::string_view content) {
+  if (kept_) {
+    (*kept_)[name] = std::string(content);
+    return true;
+  }
   const std::string target = link_target(path(name));
   int error = 0;
   if (damaged_.count(name) != 0 && !set_aside(name, target)) error = errno;

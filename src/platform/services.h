@@ -43,6 +43,10 @@ inline constexpr std::size_t largest_readable_file = std::size_t{16} << 20;
 class DataDirectory : public Files {
  public:
   explicit DataDirectory(std::string dir);
+  // From now on the directory is only looked at, for watching a round from another file:
+  // replay.txt reads as `replay_text`, and every write is kept in memory (later reads see
+  // it), so nothing on disk changes.
+  void watch(std::string replay_text);
   bool exists(const std::string& name) const override;
   std::optional<std::string> read(const std::string& name) const override;
   void report_damage(const std::string& name) override { damaged_.insert(name); }
@@ -57,6 +61,7 @@ class DataDirectory : public Files {
   mutable std::set<std::string> damaged_;  // not to be written over before set aside
   std::vector<SetAside> set_aside_;
   bool warned_ = false;  // the directory has been reported as unwritable
+  std::optional<std::map<std::string, std::string>> kept_;  // watching: what was written
 };
 
 // Holds the data directory for one running game: a second game on the same directory

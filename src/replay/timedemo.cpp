@@ -1,18 +1,19 @@
 // timedemo.cpp -- plays a saved round in the viewer's mode as fast as possible and reports.
-// The round runs on a view of the given platform whose files serve the chosen replay as
-// replay.txt and keep every write in memory, so a timedemo never changes the data directory.
+// The round runs on a view of the given platform whose data directory is only watched: it
+// serves the chosen replay as replay.txt and keeps every write in memory.
 #include "replay/timedemo.h"
 
 #include <chrono>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 
 #include "core/controller.h"
 #include "core/settings.h"
 #include "platform/headless_platform.h"
+#include "platform/services.h"
 #include "replay/replay_file.h"
+#include "replay/watch.h"
 
 namespace replay {
 namespace {
@@ -20,34 +21,11 @@ namespace {
 // Long enough for any round a journal of 999 steps can describe, many times over.
 constexpr long long frame_limit = 1000000;
 
-class OverlayFiles : public platform::Files {
- public:
-  OverlayFiles(platform::Files& base, std::string replay_text) : base_(base) {
-    written_[replay_txt] = std::move(replay_text);
-  }
-  bool exists(const std::string& name) const override {
-    return written_.count(name) != 0 || base_.exists(name);
-  }
-  std::optional<std::string> read(const std::string& name) const override {
-    if (auto it = written_.find(name); it != written_.end()) return it->second;
-    return base_.read(name);
-  }
-  void report_damage(const std::string&) override {}  // nothing here is written over
-  bool write(const std::string& name, std::string_view content) override {
-    written_[name] = std::string(content);
-    return true;
-  }
-  std::vector<platform::SetAside> take_set_aside() override { return {}; }
-
- private:
-  platform::Files& base_;
-  std::map<std::string, std::string> written_;
-};
-
 class TimedemoPlatform : public platform::Platform {
  public:
   TimedemoPlatform(platform::HeadlessPlatform& p, std::string replay_text, bool draw)
-      : p_(p), files_(p.files(), std::move(replay_text)) {
+      : p_(p), files_(p.options().data_dir) {
+    files_.watch(std::move(replay_text));
     if (!draw) null_renderer_ = std::make_unique<platform::NullRenderer>(p.options().assets_dir);
   }
   const platform::Input& input() const override { return p_.input(); }
@@ -66,7 +44,7 @@ class TimedemoPlatform : public platform::Platform {
 
  private:
   platform::HeadlessPlatform& p_;
-  OverlayFiles files_;
+  platform::DataDirectory files_;
   std::unique_ptr<platform::NullRenderer> null_renderer_;
 };
 
@@ -80,21 +58,6 @@ std::optional<std::string> read_replay(platform::HeadlessPlatform& p, const std:
   return text.str();
 }
 
-// The settings the main menu would have read, in the viewer's mode; never developer mode,
-// which plays no replay.
-void open_viewer_alone(core::Controller& g) {
-  g.start_up();
-  core::settings::read_language_screen_settings(g);
-  if (g.language_tmp != 1 && g.language_tmp != 2) g.language_tmp = 1;
-  core::settings::read_main_menu_settings(g);
-  core::settings::read_sound_settings(g);
-  g.option_database.developer = 0;
-  g.menu[0] = 0;
-  g.r_flag = 0;
-  g.menu[8] = 1;
-  g.m_flag = 1;
-}
-
 bool round_finished(const core::Controller& g) {
   const auto& head = g.character_database[1];
   return g.r_flag == 0 && g.game_count_down == 0 && g.game_over == 1 && head.offset_x == 0 &&
@@ -103,7 +66,8 @@ bool round_finished(const core::Controller& g) {
 
 }  // namespace
 
-TimedemoResult run_timedemo(platform::HeadlessPlatform& p, const std::string& replay_file, bool draw) {
+TimedemoResult run_timedemo(platform::HeadlessPlatform& p, const std::string& replay_file, bool draw,
+                            std::optional<int> level) {
   TimedemoResult result;
   const std::string shown = replay_file.empty() ? std::string(replay_txt) : replay_file;
   auto text = read_replay(p, replay_file);
@@ -120,7 +84,8 @@ TimedemoResult run_timedemo(platform::HeadlessPlatform& p, const std::string& re
 
   TimedemoPlatform view(p, std::move(*text), draw);
   auto g = std::make_unique<core::Controller>(view);
-  open_viewer_alone(*g);
+  g->start_up();
+  open_viewer_alone(*g, level);
   auto run_frame = [&] {
     p.scripted_input().begin_frame();
     ++p.events().frame;

@@ -1,6 +1,7 @@
 // timedemo.h -- plays a saved round in the viewer's mode as fast as possible and reports.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -19,7 +20,9 @@ struct TimedemoResult {
   std::string error;
 };
 
-// Runs the round of `replay_file` (a path) from its reset to its end on `p`.
-TimedemoResult run_timedemo(platform::HeadlessPlatform& p, const std::string& replay_file, bool draw);
+// Runs the round of `replay_file` (a path) from its reset to its end on `p`; `level`, when
+// given, replaces the difficulty of the data directory's settings.
+TimedemoResult run_timedemo(platform::HeadlessPlatform& p, const std::string& replay_file, bool draw,
+                            std::optional<int> level = {});
 
 }  // namespace replay
