@@ -71,7 +71,9 @@ class HeadlessSession {
 
  private:
   struct Canvas;
-  DataDirectoryLock lock_;  // first: nothing is read or written before it is held
+  // First: nothing is read or written before it is held. A session that only watches the
+  // directory (--replay, the timedemo) writes nothing and takes no lock.
+  std::optional<DataDirectoryLock> lock_;
   std::string assets_dir_;
   std::unique_ptr<Canvas> canvas_;  // null with --nodraw
   std::unique_ptr<DrawList> draw_list_;
