@@ -10,31 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "binary_run.h"
 #include "game_fixture.h"
 
 namespace fs = std::filesystem;
+using testing_support::Exit;
 using testing_support::fresh_dir;
+using testing_support::snake;
 using testing_support::read_file;
 using testing_support::write_file;
 
 namespace {
-
-struct Exit {
-  int code = -1;
-  std::string out, err;
-};
-
-// Runs `snake <args>` (headless unless the arguments say otherwise) in a scratch directory.
-Exit snake(const std::string& args) {
-  const auto dir = fresh_dir("cli");
-  const std::string command = std::string(SNAKE_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
-  const int status = std::system(command.c_str());
-  Exit e;
-  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  e.out = read_file(dir, "out");
-  e.err = read_file(dir, "err");
-  return e;
-}
 
 std::string headless(const std::string& data_dir) {
   return std::string("--headless --assets ") + SNAKE_ASSETS + " --data-dir " + data_dir + " --seed 1 --day 1";

@@ -12,6 +12,7 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
+#include "platform/plain_text.h"
 #include "platform/platform.h"
 
 namespace core::settings {
@@ -67,38 +68,6 @@ std::string utf16_to_utf8(std::string_view body, bool little_endian) {
   return out;
 }
 
-// Valid UTF-8 (no overlong forms, no surrogates) without control characters but the tab.
-bool readable_line(std::string_view line) {
-  for (std::size_t i = 0; i < line.size();) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-      ++i;
-      continue;
-    }
-    int extra = 0;
-    char32_t code = 0, least = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1, code = c & 0x1F, least = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2, code = c & 0x0F, least = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3, code = c & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + extra >= line.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(line[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = code << 6 | (next & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 std::string_view trimmed(std::string_view s) {
   const auto b = s.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
@@ -108,7 +77,7 @@ std::string_view trimmed(std::string_view s) {
 // The line as SimpleIni reads it back exactly, or nothing when it cannot be read.
 std::optional<std::string> readable_form(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (!readable_line(line)) return std::nullopt;
+  if (!platform::is_plain_text(line)) return std::nullopt;
   const auto t = trimmed(line);
   if (t.empty()) return std::string();
   if (t[0] == ';' || t[0] == '#') return std::string(t);
@@ -122,6 +91,17 @@ std::optional<std::string> readable_form(std::string_view line) {
   const auto key = trimmed(t.substr(0, eq));
   if (key.empty()) return std::nullopt;
   return std::string(key) + " = " + std::string(trimmed(t.substr(eq + 1)));
+}
+
+// A damaged line still opens its section when the rest of it is a section header, so that
+// the keys below it are not read into the section before it.
+std::optional<std::string> section_of_damaged(std::string_view line) {
+  std::string kept;
+  for (const char c : line)
+    if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) kept += c;
+  auto form = readable_form(kept);
+  if (form && form->starts_with("[")) return form;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -140,11 +120,14 @@ IniText readable_ini_text(std::string_view raw) {
     const auto end = raw.find('\n');
     const auto line = raw.substr(0, end);
     raw.remove_prefix(end == std::string_view::npos ? raw.size() : end + 1);
-    if (auto form = readable_form(line)) {
+    auto form = readable_form(line);
+    if (!form) {
+      ++out.damaged_lines;
+      form = section_of_damaged(line);
+    }
+    if (form) {
       out.text += *form;
       out.text += '\n';
-    } else {
-      ++out.damaged_lines;
     }
   }
   return out;

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/manifest.h"
+#include "platform/plain_text.h"
 #include "platform/services.h"
 #include "platform/sound_file.h"
 #include "platform/startup.h"
@@ -20,19 +20,25 @@ namespace platform {
 
 namespace {
 
-constexpr const char* how_to_fix = "rebuild the game to regenerate the assets";
-
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw StartupError("snake: " + what + " " + path + " (" + how_to_fix + ")");
+  throw StartupError("snake: " + what + " " + shown(path) + " (" + asset_fix + ")");
 }
 
-// A manifest number that must be a whole number within [low, high].
-int whole_field(const nlohmann::json& entry, const char* key, int low, int high,
-                const std::string& manifest, const std::string& name) {
-  const auto it = entry.find(key);
-  if (it == entry.end() || !it->is_number_integer() || *it < low || *it > high)
-    fail("bad field \"" + std::string(key) + "\" of sprite " + name + " in", manifest);
-  return it->get<int>();
+bool is_file(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// The manifest's text, refused when it is far larger than any the generator writes.
+std::string manifest_text(const std::string& path) {
+  constexpr std::size_t largest = std::size_t{1} << 20;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("missing asset file", path);
+  std::string text(largest + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > largest) fail("corrupt asset file", path);
+  return text;
 }
 
 // The large sheets take most of the start-up to decode, so they are decoded side by side,
@@ -70,31 +76,12 @@ void decode_sheets(const std::array<std::string, sprite_count>& paths, bool for_
 AssetCatalogue::AssetCatalogue(const std::string& assets_dir, bool for_drawing) : dir(assets_dir) {
   namespace fs = std::filesystem;
   const std::string manifest = (fs::path(dir) / "manifest.json").string();
-  std::ifstream in(manifest);
-  if (!in) fail("missing asset file", manifest);
-  const auto j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object() ||
-      !j.contains("sounds") || !j["sounds"].is_object())
-    fail("corrupt asset file", manifest);
-
-  constexpr int most = 1 << 14;  // no sheet of ours comes near this in any measure
+  Manifest m = parse_manifest(manifest_text(manifest), manifest);
+  sprites = std::move(m.sprites);
   std::array<std::string, sprite_count> paths;
   for (int i = 0; i < sprite_count; ++i) {
-    const std::string name(sprite_name(static_cast<Sprite>(i)));
-    const auto it = j["sprites"].find(name);
-    if (it == j["sprites"].end() || !it->is_object() || !it->contains("file") ||
-        !(*it)["file"].is_string())
-      fail("no sprite " + name + " in", manifest);
-    auto& s = sprites[i];
-    s.file = (*it)["file"].get<std::string>();
-    s.frame_width = whole_field(*it, "frame_width", 1, most, manifest, name);
-    s.frame_height = whole_field(*it, "frame_height", 1, most, manifest, name);
-    s.frames = whole_field(*it, "frames", 1, most, manifest, name);
-    s.columns = whole_field(*it, "columns", 1, most, manifest, name);
-    s.origin_x = whole_field(*it, "origin_x", -most, most, manifest, name);
-    s.origin_y = whole_field(*it, "origin_y", -most, most, manifest, name);
-    paths[i] = (fs::path(dir) / s.file).string();
-    if (!fs::is_regular_file(paths[i])) fail("missing asset file", paths[i]);
+    paths[i] = (fs::path(dir) / sprites[i].file).string();
+    if (!is_file(paths[i])) fail("missing asset file", paths[i]);
   }
 
   decode_sheets(paths, for_drawing, sheets);
@@ -112,18 +99,13 @@ AssetCatalogue::AssetCatalogue(const std::string& assets_dir, bool for_drawing) 
   }
 
   for (int i = 0; i < sound_count; ++i) {
-    const std::string name(sound_name(static_cast<Sound>(i)));
-    const auto it = j["sounds"].find(name);
-    if (it == j["sounds"].end() || !it->is_object() || !it->contains("file") ||
-        !(*it)["file"].is_string())
-      fail("no sound " + name + " in", manifest);
-    sound_files[i] = (fs::path(dir) / (*it)["file"].get<std::string>()).string();
-    if (!fs::is_regular_file(sound_files[i])) fail("missing asset file", sound_files[i]);
+    sound_files[i] = (fs::path(dir) / m.sound_files[i]).string();
+    if (!is_file(sound_files[i])) fail("missing asset file", sound_files[i]);
     if (!wav_frames(sound_files[i])) fail("corrupt asset file", sound_files[i]);
   }
 
   const std::string journal = (fs::path(dir) / "replay.txt").string();
-  if (!fs::is_regular_file(journal)) fail("missing asset file", journal);
+  if (!is_file(journal)) fail("missing asset file", journal);
 }
 
 void check_assets(const std::string& assets_dir) { AssetCatalogue check(assets_dir, false); }

@@ -7,15 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/manifest.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-struct SpriteSheet {
-  std::string file;
-  int frame_width = 0, frame_height = 0, frames = 0, columns = 0;
-  int origin_x = 0, origin_y = 0;
-};
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }

@@ -95,13 +95,21 @@ class SeededRandom : public Random {
   EventLog* log_;
 };
 
+using Settings = std::map<std::string, std::string, std::less<>>;
+
+// The `name = value` lines of services.ini (`file` names it in messages). Throws
+// StartupError naming the file and the key when a name or value is not UTF-8 text without
+// control characters, or a value is longer than any identifier (255 bytes).
+Settings parse_services(std::string_view text, const std::string& file);
+
 class AssetConfig : public Config {
  public:
-  explicit AssetConfig(const std::string& assets_dir);  // reads services.ini when present
+  // Reads and checks services.ini when present; throws StartupError when it is unusable.
+  explicit AssetConfig(const std::string& assets_dir);
   std::string setting(std::string_view key, std::string_view fallback) const override;
 
  private:
-  std::map<std::string, std::string, std::less<>> values_;
+  Settings values_;
 };
 
 // What achievements.json holds: each achievement's progress (0 to 100) and each

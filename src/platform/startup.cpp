@@ -2,10 +2,13 @@
 #include "platform/startup.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/plain_text.h"
 
 namespace platform {
 
@@ -28,12 +31,41 @@ fs::path executable_dir() {
   return dir;
 }
 
+// Opens a font file named in services.ini as the renderer will and asks it for the letters
+// of its language, so that a file that cannot draw the game's texts stops every run, drawing
+// or not.
+void check_named_face(const FontChoice& font, TextFace face) {
+  const bool started = TTF_WasInit() == 0;
+  if (started && TTF_Init() != 0)
+    throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");
+  struct Quit {
+    bool quit;
+    ~Quit() {
+      if (quit) TTF_Quit();
+    }
+  } quit{started};
+  const std::string how_to_fix = "named in services.ini; fix the setting or install it";
+  TTF_Font* f = TTF_OpenFontIndex(font.file.c_str(), default_text_size, font.index);
+  if (!f)
+    throw StartupError("snake: cannot open the font file " + shown(font.file) + " (" +
+                       shown(TTF_GetError()) + "; " + how_to_fix + ")");
+  // A Hangul syllable for the Korean face, a kana and a kanji for the Japanese one.
+  const bool letters = face == TextFace::korean
+                           ? TTF_GlyphIsProvided32(f, 0xBE4C) != 0
+                           : TTF_GlyphIsProvided32(f, 0x30D3) != 0 && TTF_GlyphIsProvided32(f, 0x5B89) != 0;
+  TTF_CloseFont(f);
+  if (!letters)
+    throw StartupError("snake: the font file " + shown(font.file) + " has no " +
+                       (face == TextFace::korean ? "Korean" : "Japanese") + " letters (" +
+                       how_to_fix + ")");
+}
+
 }  // namespace
 
 std::string find_assets_dir(const std::string& option) {
   if (!option.empty()) {
     if (!has_manifest(option))
-      throw StartupError("snake: missing asset file " + (fs::path(option) / "manifest.json").string() +
+      throw StartupError("snake: missing asset file " + shown((fs::path(option) / "manifest.json").string()) +
                          " (--assets must name a directory of generated assets; rebuild the game to "
                          "regenerate them)");
     return option;
@@ -71,9 +103,10 @@ FontFaces find_fonts(const Config& config, const std::string& assets_dir) {
     if (file.is_relative()) file = fs::path(assets_dir) / file;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
-      throw StartupError("snake: missing font file " + file.string() +
+      throw StartupError("snake: missing font file " + shown(file.string()) +
                          " (named in services.ini; fix the setting or install it)");
     faces[i] = {file.string(), 0};
+    check_named_face(faces[i], face);
   }
   return faces;
 }

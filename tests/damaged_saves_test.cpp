@@ -1,0 +1,261 @@
+// damaged_saves_test.cpp -- the real binary on damaged, hostile and shared data directories:
+// what it reads must survive the next save, what it cannot read must be moved aside whole,
+// and outside files it cannot use must stop it at start-up with one line.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "binary_run.h"
+#include "core/ini_file.h"
+#include "game_fixture.h"
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing_support::fresh_dir;
+using testing_support::read_file;
+using testing_support::snake;
+using testing_support::write_file;
+
+namespace {
+
+std::string headless(const std::string& data_dir, int frames) {
+  return std::string("--headless --nodraw --assets ") + SNAKE_ASSETS + " --data-dir " + data_dir +
+         " --seed 1 --day 1 --frames " + std::to_string(frames);
+}
+
+int lines_with(const std::string& text, const std::string& part) {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+std::string utf16le(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) out += {c, '\0'};
+  return out;
+}
+
+// A value that must be in a file after the run: an INI key ("section/key") or an entry of
+// achievements.json ("achievements/ID", "scores/ID").
+struct Kept {
+  const char* file;
+  const char* where;
+  double value;
+};
+
+struct DamagedCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // the data directory before the run
+  int frames;
+  std::vector<Kept> kept;
+  std::vector<std::string> moved_aside;  // each kept whole as NAME.damaged
+};
+
+double value_in(const std::string& dir, const Kept& k) {
+  const std::string where = k.where;
+  const auto slash = where.find('/');
+  const std::string first = where.substr(0, slash), second = where.substr(slash + 1);
+  if (std::string(k.file) == "achievements.json") {
+    const auto j = nlohmann::json::parse(read_file(dir, k.file), nullptr, false);
+    if (!j.is_object() || !j.contains(first) || !j[first].contains(second)) return -1;
+    return j[first][second].get<double>();
+  }
+  platform::DataDirectory files(dir);
+  return core::settings::IniFile(files, k.file).read(first, second, -1);
+}
+
+const std::string menu_ready = "[system]\nlanguage = 1\ntutorial = 1\n";  // opens on the main menu
+const std::string today = "[system]\nday = 1\n";                           // no lottery on day 1
+
+const DamagedCase damaged_cases[] = {
+    {"a NUL byte after the first section",
+     {{"setting.ini",
+       "[system]\0\nlanguage = 1\ntutorial = 1\n[game]\nhigh_score = 4321\nreplay = 1\n"s}},
+     1,
+     {{"setting.ini", "system/language", 1}, {"setting.ini", "system/tutorial", 1},
+      {"setting.ini", "game/high_score", 4321}, {"setting.ini", "game/replay", 1},
+      {"setting.ini", "system/build", 1}},
+     {"setting.ini"}},
+    {"a line that is not UTF-8 among good ones",
+     {{"setting.ini", "[system]\nbuild = 6\nlanguage\xC3\x28 = 2\n[game]\nhigh_score = 55\n"}},
+     1,
+     {{"setting.ini", "system/build", 7}, {"setting.ini", "game/high_score", 55}},
+     {"setting.ini"}},
+    {"a file an editor saved as UTF-16",
+     {{"setting.ini", utf16le("[system]\r\nbuild = 4\r\nlanguage = 2\r\n[game]\r\nhigh_score = 77\r\n")}},
+     1,
+     {{"setting.ini", "system/build", 5}, {"setting.ini", "system/language", 2},
+      {"setting.ini", "game/high_score", 77}},
+     {}},
+    {"comments and keys the game does not know",
+     {{"setting.ini", "; mine\n[system]\nbuild = 2\n[extra]\nnote = 9\n[game]\nhigh_score = 10\n"}},
+     1,
+     {{"setting.ini", "extra/note", 9}, {"setting.ini", "game/high_score", 10}, {"setting.ini", "system/build", 3}},
+     {}},
+    {"a settings file too large to read",
+     {{"setting.ini", "[game]\nhigh_score = 8\n" + std::string(17 << 20, ';')}},
+     1,
+     {{"setting.ini", "system/build", 1}},
+     {"setting.ini"}},
+    {"achievements that do not parse",
+     {{"setting.ini", menu_ready},
+      {"day_db.ini", today},
+      {"achievements.json", "{\"achievements\": {\"ach_clear\": 100}, \"scores\": {\"board_high_score\": 900}"}},
+     5,
+     {{"achievements.json", "achievements/ach_main_menu", 100}},
+     {"achievements.json"}},
+    {"achievements with numbers out of range",
+     {{"setting.ini", menu_ready},
+      {"day_db.ini", today},
+      {"achievements.json",
+       "{\"achievements\": {\"ach_clear\": 100, \"ach_low\": -5, \"ach_huge\": 1e300, \"ach_text\": \"x\"},"
+       " \"scores\": {\"board_high_score\": 900, \"board_far\": 1e300, \"board_below\": -1}}"}},
+     5,
+     {{"achievements.json", "achievements/ach_clear", 100},
+      {"achievements.json", "achievements/ach_main_menu", 100},
+      {"achievements.json", "scores/board_high_score", 900},
+      {"achievements.json", "achievements/ach_low", -1},
+      {"achievements.json", "scores/board_far", -1}},
+     {"achievements.json"}},
+    {"achievements that are whole",
+     {{"setting.ini", menu_ready},
+      {"day_db.ini", today},
+      {"achievements.json", "{\"achievements\": {\"ach_clear\": 100}, \"scores\": {\"board_high_score\": 900}}"}},
+     5,
+     {{"achievements.json", "achievements/ach_clear", 100},
+      {"achievements.json", "achievements/ach_main_menu", 100},
+      {"achievements.json", "scores/board_high_score", 900}},
+     {}},
+};
+
+}  // namespace
+
+TEST(DamagedSaves, WhatIsReadSurvivesAndWhatIsNotIsMovedAsideWhole) {
+  for (const auto& c : damaged_cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = fresh_dir("damaged");
+    for (const auto& [name, text] : c.files) write_file(dir, name, text);
+    const auto events = fresh_dir("damaged-events") + "/events.jsonl";
+    const auto run = snake(headless(dir, c.frames) + " --events " + events);
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const auto& k : c.kept) EXPECT_EQ(value_in(dir, k), k.value) << k.file << " " << k.where;
+    for (const auto& [name, text] : c.files) {
+      const bool aside = std::find(c.moved_aside.begin(), c.moved_aside.end(), name) != c.moved_aside.end();
+      EXPECT_EQ(fs::exists(fs::path(dir) / (name + ".damaged")), aside) << name;
+      if (!aside) continue;
+      EXPECT_TRUE(read_file(dir, name + ".damaged") == text) << name << " is not kept whole";
+      // One line naming both files, and the same in a message box.
+      EXPECT_EQ(lines_with(run.err, name + ".damaged"), 1) << run.err;
+      EXPECT_EQ(lines_with(read_file(fs::path(events).parent_path(), "events.jsonl"), name + ".damaged"), 1);
+    }
+  }
+}
+
+TEST(DamagedSaves, OlderDamagedOriginalsAreKeptAsANumberedSet) {
+  const auto dir = fresh_dir("damaged-again");
+  for (int run = 1; run <= 4; ++run) {
+    write_file(dir, "setting.ini", "[system]\nbuild = " + std::to_string(run) + "\n\x01\n");
+    ASSERT_EQ(snake(headless(dir, 1)).code, 0);
+  }
+  EXPECT_NE(read_file(dir, "setting.ini.damaged").find("build = 4"), std::string::npos);
+  EXPECT_NE(read_file(dir, "setting.ini.damaged.1").find("build = 3"), std::string::npos);
+  EXPECT_NE(read_file(dir, "setting.ini.damaged.2").find("build = 2"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "setting.ini.damaged.3"));
+}
+
+TEST(DamagedSaves, LinksAreWrittenThroughOnlyWhereTheyAreTheDataFile) {
+  const auto dir = fresh_dir("links"), elsewhere = fresh_dir("links-target");
+  write_file(elsewhere, "dotfile.ini", "[system]\nbuild = 3\n");
+  write_file(elsewhere, "victim", "keep me");
+  fs::create_symlink(fs::path(elsewhere) / "dotfile.ini", fs::path(dir) / "setting.ini");
+  // A link planted where the old temporary file used to be made.
+  fs::create_symlink(fs::path(elsewhere) / "victim", fs::path(dir) / "setting.ini.tmp");
+  ASSERT_EQ(snake(headless(dir, 1)).code, 0);
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "setting.ini"));
+  EXPECT_NE(read_file(elsewhere, "dotfile.ini").find("build = 4"), std::string::npos);
+  EXPECT_EQ(read_file(elsewhere, "victim"), "keep me");
+  int temporaries = 0;  // the planted link only: none of the game's is left behind
+  for (const auto& entry : fs::directory_iterator(dir))
+    temporaries += entry.path().filename().string().starts_with("setting.ini.tmp");
+  EXPECT_EQ(temporaries, 1);
+}
+
+TEST(DamagedSaves, ASecondGameOnTheSameDataDirectoryStopsWithoutTouchingIt) {
+  const auto dir = fresh_dir("shared");
+  ASSERT_EQ(snake(headless(dir, 1)).code, 0);
+  const std::string before = read_file(dir, "setting.ini");
+  const auto files_before = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+  // The first game, as far as the second can tell.
+  const int held = ::open((fs::path(dir) / "snake.lock").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto second = snake(headless(dir, 1));
+  ::close(held);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_EQ(lines_with(second.err, ""), 1) << second.err;
+  EXPECT_NE(second.err.find(dir), std::string::npos) << second.err;
+  EXPECT_EQ(read_file(dir, "setting.ini"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
+}
+
+TEST(DamagedSaves, AnUnwritableDataDirectoryIsReportedOnce) {
+  // A directory below a regular file can be neither created nor written, even by root.
+  const auto parent = fresh_dir("unwritable");
+  write_file(parent, "blocker", "");
+  // The launch counter, the first journal and the achievement of the main menu all fail.
+  const auto run = snake(headless(parent + "/blocker/data", 5));
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(lines_with(run.err, "cannot save"), 1) << run.err;
+}
+
+TEST(DamagedSaves, OutsideFilesThatCannotBeUsedStopTheStartWithOneLine) {
+  struct Case {
+    const char* name;
+    const char* file;      // in a copy of the assets
+    std::string text;      // appended to it, or its whole new content
+    bool append;
+    const char* message;   // part of the one line
+  };
+  const std::string long_name(300, 'a');
+  const std::string latin_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const Case cases[] = {
+      {"an identifier that is not UTF-8", "services.ini", "ach_clear = \xFF\xFE\n", true, "ach_clear"},
+      {"an identifier with a control character", "services.ini", "ach_level_1 = a\x01z\n", true,
+       "ach_level_1"},
+      {"a font file that is no font", "services.ini", "font_file = manifest.json\n", true, "font"},
+      {"a font file without the game's letters", "services.ini", "font_file = " + latin_font + "\n", true,
+       "letters"},
+      {"a sound file name longer than a name can be", "manifest.json", long_name, false, "bad file name"},
+      {"a sprite file outside the assets", "manifest.json", "../manifest.json", false, "bad file name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.text.find(latin_font) != std::string::npos && !fs::exists(latin_font)) continue;
+    const auto assets = fresh_dir("assets");
+    fs::copy(SNAKE_ASSETS, assets, fs::copy_options::recursive);
+    if (c.append) {
+      write_file(assets, c.file, read_file(assets, c.file) + c.text);
+    } else {
+      auto manifest = nlohmann::json::parse(read_file(assets, c.file));
+      (c.text == long_name ? manifest["sounds"]["bgm"] : manifest["sprites"]["pixel"])["file"] = c.text;
+      write_file(assets, c.file, manifest.dump());
+    }
+    for (const char* mode : {"--nodraw", ""}) {
+      SCOPED_TRACE(mode);
+      const auto run = snake(std::string("--headless ") + mode + " --frames 1 --assets " + assets +
+                             " --data-dir " + fresh_dir("data"));
+      EXPECT_EQ(run.code, 1);
+      EXPECT_EQ(lines_with(run.err, ""), 1) << run.err;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+  }
+}
