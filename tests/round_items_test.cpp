@@ -155,7 +155,9 @@ TEST(RoundScoreDigits, NineDigitsMostSignificantFirstAndTenDigitsShowAllNines) {
                         {123456789, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
                         {999999999, {9, 9, 9, 9, 9, 9, 9, 9, 9}},
                         {1000000000, {9, 9, 9, 9, 9, 9, 9, 9, 9}},
-                        {52345678901, {9, 9, 9, 9, 9, 9, 9, 9, 9}}};
+                        {52345678901, {9, 9, 9, 9, 9, 9, 9, 9, 9}},
+                        {305.9, {0, 0, 0, 0, 0, 0, 3, 0, 5}},  // the whole part shows
+                        {-12, {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
   Game game;
   game.start();
   for (const Case& c : cases) {

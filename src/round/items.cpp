@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
@@ -165,16 +166,23 @@ void apply_high_score_rule(core::Controller& g) {
   if (g.h_score < g.n_score) g.h_score = g.n_score;
 }
 
+// Digit i of nine is (score / 10^(9 - i)) % 10; entry 0, the rest still to split, ends at 0.
+// Whole numbers below 10^9 split the same in integers, without pow and division of doubles.
 void split_score_digits(core::Controller& g) {
   const double scores[2] = {g.n_score, g.h_score};
   for (int row = 1; row <= 2; ++row) {
     auto& digits = g.score_box[row];
-    digits[0] = std::clamp(std::floor(scores[row - 1]), 0.0, 999999999.0);
-    for (int i = 1; i <= 9; ++i) {
-      const double d = std::pow(10.0, 9 - i);
-      digits[i] = std::floor(digits[0] / d);
-      digits[0] -= digits[i] * d;
+    const double shown = std::clamp(std::floor(scores[row - 1]), 0.0, 999999999.0);
+    if (std::isnan(shown)) {
+      std::fill(std::begin(digits), std::begin(digits) + 10, shown);
+      continue;
     }
+    auto rest = static_cast<std::int64_t>(shown);
+    for (int i = 9; i >= 1; --i) {
+      digits[i] = static_cast<double>(rest % 10);
+      rest /= 10;
+    }
+    digits[0] = 0;
   }
 }
 
