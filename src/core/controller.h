@@ -19,6 +19,7 @@ class Controller : public State, public platform::App {
   void start_up() override;
   void frame() override;
   std::string dump_state() const override;
+  bool steering_round() const override { return menu[3] == 1 && live_play() && pause == 0; }
 
   platform::Platform& io;
   platform::Renderer& draw() { return io.renderer(); }

@@ -225,6 +225,9 @@ class App {
   virtual void frame() = 0;
   // The whole state as one JSON object (without "frame"), for --dump.
   virtual std::string dump_state() const = 0;
+  // True while the player steers a live round: a gamepad's stick is then the arrow keys
+  // instead of a pointer.
+  virtual bool steering_round() const { return false; }
 };
 
 }  // namespace platform

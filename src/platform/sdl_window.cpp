@@ -10,12 +10,14 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/asset_catalogue.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_renderer.h"
 #include "platform/services.h"
 #include "platform/startup.h"
@@ -152,6 +154,7 @@ class SdlWindowPlatform : public Platform {
 
   // Turns the window's events into input for the next frame.
   void take_event(const SDL_Event& e) {
+    if (gamepad_.take_event(e, pending_)) return;
     const auto l = placement_of(window);
     ScriptEvent s;
     switch (e.type) {
@@ -199,6 +202,7 @@ class SdlWindowPlatform : public Platform {
   // Runs one frame of the game with the input gathered since the last one.
   void run_frame(App& app, long long frame) {
     input_.begin_frame();
+    gamepad_.advance_frame(app.steering_round(), pending_);
     for (const auto& e : pending_) apply_event(e, input_);
     pending_.clear();
     log_.frame = frame;
@@ -207,8 +211,36 @@ class SdlWindowPlatform : public Platform {
   }
 
   void show() {
-    renderer_.end_frame(output_rect(placement_of(window)));
+    const auto l = placement_of(window);
+    renderer_.end_frame(output_rect(l));
+    if (gamepad_.pointer_shown()) draw_pointer(l);
     SDL_RenderPresent(renderer_.sdl());
+  }
+
+  // The gamepad's pointer: a ring with a dot, dark-edged so that it shows on snow and night.
+  void draw_pointer(const WindowPlacement& l) {
+    SDL_Renderer* sdl = renderer_.sdl();
+    const float cx = float(l.box.output_x(gamepad_.pointer_x()));
+    const float cy = float(l.box.output_y(gamepad_.pointer_y()));
+    const float unit = float(l.box.width / screen_width);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (const auto& [radius, inner, c] : {std::tuple{9.f, 6.f, SDL_Colour{26, 28, 44, 220}},
+                                           {8.f, 7.f, SDL_Colour{255, 255, 255, 255}},
+                                           {2.5f, 0.f, SDL_Colour{255, 255, 255, 255}}}) {
+      constexpr int steps = 24;
+      std::vector<SDL_Vertex> v;
+      for (int i = 0; i < steps; ++i) {
+        for (const float a : {float(i), float(i + 1)}) {
+          const float dx = std::cos(a * 2 * float(M_PI) / steps), dy = std::sin(a * 2 * float(M_PI) / steps);
+          v.push_back({{cx + dx * radius * unit, cy + dy * radius * unit}, c, {0, 0}});
+          v.push_back({{cx + dx * inner * unit, cy + dy * inner * unit}, c, {0, 0}});
+        }
+      }
+      std::vector<int> indices;
+      for (int i = 0; i < steps; ++i)
+        for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(i * 4 + k);
+      SDL_RenderGeometry(sdl, nullptr, v.data(), int(v.size()), indices.data(), int(indices.size()));
+    }
   }
 
   SdlRenderer& sdl_renderer() { return renderer_; }
@@ -222,6 +254,7 @@ class SdlWindowPlatform : public Platform {
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
   std::set<SDL_Scancode> window_keys_held_;  // F11 or Alt+Enter, down
+  GamepadInput gamepad_;
   SdlAudio audio_;
   DataDirectory files_;
   SeededRandom random_;
