@@ -1,9 +1,11 @@
 // assets_generator_test.cpp -- the generated art and sound: the manifest matches the frame
-// layout the screens address, every sheet fits a texture, every sound exists with sensible
-// length and level, and the generator writes the same bytes on every run.
+// layout the screens address, every sheet fits a texture, every sound exists with a sensible
+// length, no offset, headroom and the loudness of its group, the voices differ, the music
+// loops without a seam, and the generator writes the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -213,11 +215,60 @@ Wav read_wav(const fs::path& p) {
   return w;
 }
 
-TEST(AssetsSounds, EverySoundExistsWithItsLengthAndAHealthyLevel) {
+Wav sound(std::string_view name) { return read_wav(fs::path(SNAKE_ASSETS) / (std::string(name) + ".wav")); }
+
+double mean(const Wav& w) {
+  double sum = 0;
+  for (auto v : w.samples) sum += v;
+  return w.samples.empty() ? 0 : sum / double(w.samples.size()) / 32768;
+}
+
+// Root mean square of samples [from, from + n), in dB of full scale.
+double rms_db(const Wav& w, std::size_t from, std::size_t n) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + n && i < w.samples.size(); ++i) sum += double(w.samples[i]) * w.samples[i];
+  return 10 * std::log10(std::max(sum / double(n) / (32768.0 * 32768.0), 1e-12));
+}
+
+// How loud a sound is heard: the loudest 400 ms, a shorter sound padded with silence.
+double momentary_loudness(const Wav& w) {
+  const std::size_t window = std::size_t(w.rate * 0.4);
+  if (w.samples.size() <= window) return rms_db(w, 0, window);
+  double loudest = -120;
+  for (std::size_t i = 0; i + window <= w.samples.size(); i += window / 8)
+    loudest = std::max(loudest, rms_db(w, i, window));
+  return loudest;
+}
+
+// The median pitch of the voiced stretches (autocorrelation over 40 ms frames), in Hz.
+double speaking_pitch(const Wav& w) {
+  const int frame = w.rate / 25, shortest = w.rate / 600, longest = w.rate / 70;
+  std::vector<double> pitches;
+  for (std::size_t at = 0; at + std::size_t(frame + longest) < w.samples.size(); at += std::size_t(frame / 2)) {
+    const auto x = [&](int i) { return double(w.samples[at + std::size_t(i)]) / 32768; };
+    double energy = 0;
+    for (int i = 0; i < frame; ++i) energy += x(i) * x(i);
+    if (energy / frame < 1e-3) continue;
+    std::vector<double> c(std::size_t(longest), 0);
+    for (int l = shortest; l < longest; ++l)
+      for (int i = 0; i < frame; ++i) c[std::size_t(l)] += x(i) * x(i + l);
+    const double best = *std::max_element(c.begin(), c.end());
+    // The shortest lag that nearly matches the best is the period (not a multiple of it).
+    int lag = shortest;
+    while (c[std::size_t(lag)] < 0.85 * best) ++lag;
+    while (lag + 1 < longest && c[std::size_t(lag + 1)] > c[std::size_t(lag)]) ++lag;
+    if (best > 0.5 * energy) pitches.push_back(double(w.rate) / lag);
+  }
+  if (pitches.empty()) return 0;
+  std::nth_element(pitches.begin(), pitches.begin() + std::ptrdiff_t(pitches.size() / 2), pitches.end());
+  return pitches[pitches.size() / 2];
+}
+
+TEST(AssetsSounds, EverySoundExistsWithItsLengthCentredAndWithHeadroom) {
   for (int i = 0; i < platform::sound_count; ++i) {
     const std::string name(platform::sound_name(static_cast<platform::Sound>(i)));
     SCOPED_TRACE(name);
-    const Wav w = read_wav(fs::path(SNAKE_ASSETS) / (name + ".wav"));
+    const Wav w = sound(name);
     ASSERT_FALSE(w.samples.empty());
     EXPECT_EQ(w.channels, 1);
     EXPECT_EQ(w.bits, 16);
@@ -227,26 +278,80 @@ TEST(AssetsSounds, EverySoundExistsWithItsLengthAndAHealthyLevel) {
     const double longest = name == "bgm" ? 1e9 : name == "cancel_bgm" ? 0.5 : voice ? 2.0 : 3.0;
     EXPECT_GE(w.seconds(), name == "bgm" ? 30.0 : 0.02);
     EXPECT_LT(w.seconds(), longest);
-    // Loud enough to hear, never at full scale.
+    // No offset from zero (it wastes headroom and thumps when a sound starts or stops).
+    EXPECT_NEAR(mean(w), 0, 0.002);
+    // Loud enough to hear, never above -1 dB of full scale, so several can be mixed.
     int peak = 0;
     for (auto v : w.samples) peak = std::max(peak, std::abs(int(v)));
-    EXPECT_LT(peak, 32000);
-    EXPECT_GT(peak, 8000);
+    EXPECT_LE(peak, 29205);
+    EXPECT_GT(peak, 3000);
   }
 }
 
-TEST(AssetsSounds, TheMusicLoopsWithoutAJump) {
-  const Wav w = read_wav(fs::path(SNAKE_ASSETS) / "bgm.wav");
-  ASSERT_GT(w.samples.size(), 2u);
-  // The step from the last sample back to the first is no larger than the steps within.
-  int largest = 0;
-  for (std::size_t i = 1; i < w.samples.size(); ++i)
-    largest = std::max(largest, std::abs(int(w.samples[i]) - int(w.samples[i - 1])));
-  EXPECT_LE(std::abs(int(w.samples.front()) - int(w.samples.back())), largest);
-  // And the end of the loop is not silence cut short: it carries the music on.
-  long long tail = 0;
-  for (std::size_t i = w.samples.size() - 2205; i < w.samples.size(); ++i) tail += std::abs(int(w.samples[i]));
-  EXPECT_GT(tail / 2205, 100);
+// Ticks and clicks well under the jingles, the jingles under the fanfares, the music under
+// every effect that marks something happening; each group at one level.
+TEST(AssetsSounds, LoudnessFollowsWhatEachSoundMeans) {
+  const std::vector<std::vector<const char*>> groups = {
+      {"select_bgm", "time_bgm", "time2_bgm", "tail_bgm"},
+      {"ok_bgm", "cancel_bgm", "pause_bgm"},
+      {"mission_fail_bgm", "item_get_bgm", "item_change_bgm", "danger_bgm", "die_bgm"},
+      {"success_bgm", "get_bgm", "ufo_bgm"},
+      {"vessa1", "vessa2", "vessa3", "lumo1", "lumo2", "lumo3", "kettrin1", "kettrin2", "kettrin3"},
+      {"bgm"}};
+  enum { clicks, chimes, jingles, fanfares, voices, music };
+  std::vector<double> softest, loudest;
+  for (const auto& group : groups) {
+    double lo = 0, hi = -120;
+    for (const char* name : group) {
+      const double l = momentary_loudness(sound(name));
+      lo = std::min(lo, l);
+      hi = std::max(hi, l);
+    }
+    EXPECT_LE(hi - lo, 1.5) << group.front() << " and its group";
+    softest.push_back(lo);
+    loudest.push_back(hi);
+  }
+  EXPECT_LE(loudest[clicks] + 6, softest[jingles]);
+  EXPECT_LT(loudest[chimes], softest[jingles]);
+  EXPECT_LE(loudest[jingles] + 2, softest[fanfares]);
+  EXPECT_LE(loudest[music] + 2, softest[chimes]);
+  EXPECT_LE(loudest[music] + 3, softest[voices]);
+}
+
+// Each character speaks at a pitch of their own: Lumo highest, Kettrin lowest, a few
+// semitones apart, every line of one character near the others.
+TEST(AssetsSounds, EachCharacterHasAVoiceOfTheirOwn) {
+  double previous = 1e9;
+  for (const char* who : {"lumo", "vessa", "kettrin"}) {
+    double lo = 1e9, hi = 0;
+    for (int line = 1; line <= 3; ++line) {
+      const double f = speaking_pitch(sound(who + std::to_string(line)));
+      SCOPED_TRACE(who + std::to_string(line) + ": " + std::to_string(f) + " Hz");
+      EXPECT_GT(f, 90);
+      lo = std::min(lo, f);
+      hi = std::max(hi, f);
+    }
+    EXPECT_LT(hi / lo, 1.19) << who << "'s lines within three semitones";
+    EXPECT_GT(previous / hi, 1.26) << who << " four semitones under the voice before";
+    previous = lo;
+  }
+}
+
+TEST(AssetsSounds, TheMusicLoopsWithoutASeam) {
+  const Wav w = sound("bgm");
+  ASSERT_GT(w.samples.size(), std::size_t(w.rate));
+  const std::size_t n = w.samples.size();
+  // The step from the last sample back to the first is like the steps either side of it.
+  const auto step = [&](std::size_t i) { return std::abs(int(w.samples[i % n]) - int(w.samples[(i + n - 1) % n])); };
+  int around = 0;
+  for (std::size_t i = n - 200; i < n + 200; ++i)
+    if (i != n) around = std::max(around, step(i));
+  EXPECT_LE(step(n), around);
+  // The level runs on across the seam: no fade out at the end, no fade in at the start.
+  const std::size_t second = std::size_t(w.rate);
+  const double whole = rms_db(w, 0, n);
+  EXPECT_NEAR(rms_db(w, n - second, second), whole, 4);
+  EXPECT_NEAR(rms_db(w, 0, second), whole, 4);
 }
 
 // Runs the generator binary (built beside the game) into a fresh folder.

@@ -1,25 +1,119 @@
-// synth.cpp -- oscillators, envelopes and filters for the synthesised sounds.
+// synth.cpp -- oscillators, envelopes, filters and levels for the synthesised sounds.
 #include "synth.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "image.h"
 
 namespace assetgen::synth {
 
 namespace {
+
 constexpr double tau = 6.283185307179586;
+constexpr double nyquist = sample_rate / 2.0;
+
+// The polyBLEP residual of a unit step at phase 0, for a phase p in [0, 1) moving dt a sample.
+double blep(double p, double dt) {
+  if (p < dt) {
+    const double x = p / dt;
+    return (2 * x - x * x - 1) / 2;
+  }
+  if (p > 1 - dt) {
+    const double x = (p - 1) / dt;
+    return (x * x + 2 * x + 1) / 2;
+  }
+  return 0;
 }
+
+// The polyBLAMP residual of a unit change of slope (per sample) at phase 0.
+double blamp(double p, double dt) {
+  double x = 2;
+  if (p < dt) x = p / dt;
+  if (p > 1 - dt) x = (1 - p) / dt;
+  return x < 1 ? (1 - x) * (1 - x) * (1 - x) / 6 : 0;
+}
+
+double wrapped(double p) { return p - std::floor(p); }
+
+double oscillator(const Note& n, double p, double dt, double t) {
+  switch (n.wave) {
+    case Wave::sine: return std::sin(tau * p);
+    case Wave::saw: return 2 * p - 1 - 2 * blep(p, dt);
+    case Wave::pulse: {
+      const double d = n.duty;
+      const double v = (p < d ? 1.0 : -1.0) + 2 * blep(p, dt) - 2 * blep(wrapped(p - d), dt);
+      return v - (2 * d - 1);
+    }
+    case Wave::triangle: {
+      // Corners at phase 0 (slope -4 to +4 a turn) and 0.5 (back again).
+      const double v = p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+      return v + 8 * dt * (blamp(p, dt) - blamp(wrapped(p - 0.5), dt));
+    }
+    case Wave::bell: {
+      const double f = dt * sample_rate;
+      double v = std::sin(tau * p);
+      if (f * 2 < nyquist) v += 0.35 * std::sin(tau * p * 2.0) * std::exp(-t * 12);
+      if (f * 3.01 < nyquist) v += 0.2 * std::sin(tau * wrapped(p * 3.01)) * std::exp(-t * 20);
+      return v;
+    }
+  }
+  return 0;
+}
+
+double envelope(double t, double length, double attack, double release, double decay) {
+  double env = attack > 0 && t < attack ? t / attack : 1;
+  const double left = length - t;
+  if (left < release) env *= std::max(0.0, left / release);
+  if (decay > 0) env *= std::exp(-decay * t);
+  return env;
+}
+
+// Runs `pass` over the buffer; for a loop over two turns of it, keeping the second.
+void over(std::vector<float>& buf, bool loop, const std::function<void(std::vector<float>&)>& pass) {
+  if (!loop) {
+    pass(buf);
+    return;
+  }
+  std::vector<float> twice(buf);
+  twice.insert(twice.end(), buf.begin(), buf.end());
+  pass(twice);
+  std::copy(twice.begin() + std::ptrdiff_t(buf.size()), twice.end(), buf.begin());
+}
+
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  void run(std::vector<float>& buf) const {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& s : buf) {
+      const double y = b0 * s + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = s;
+      y2 = y1;
+      y1 = y;
+      s = float(y);
+    }
+  }
+};
+
+// Butterworth sections (q = 1/sqrt 2) from the usual bilinear-transform recipes.
+Biquad butterworth(double cutoff, bool high) {
+  const double w = tau * std::min(cutoff, nyquist * 0.95) / sample_rate;
+  const double alpha = std::sin(w) / (2 * 0.7071067811865476), c = std::cos(w), a0 = 1 + alpha;
+  const double k = high ? (1 + c) / 2 : (1 - c) / 2;
+  return {k / a0, (high ? -2 : 2) * k / a0, k / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+}  // namespace
 
 double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 int seconds(double s) { return int(std::lround(s * sample_rate)); }
 
-void add(std::vector<float>& buf, double start, const Note& n, bool wrap, std::uint64_t seed) {
+void add(std::vector<float>& buf, double start, const Note& n, bool wrap) {
   const int first = seconds(start), count = seconds(n.length);
   const int size = int(buf.size());
-  Dice dice(seed);
-  double phase = 0, held_noise = 0;
+  double phase = 0;
   for (int i = 0; i < count; ++i) {
     int at = first + i;
     if (at >= size) {
@@ -28,36 +122,36 @@ void add(std::vector<float>& buf, double start, const Note& n, bool wrap, std::u
     }
     const double t = double(i) / sample_rate, u = double(i) / count;
     double f = n.freq_end > 0 ? n.freq * std::pow(n.freq_end / n.freq, u) : n.freq;
-    if (n.vibrato > 0) f *= std::pow(2.0, n.vibrato * std::sin(tau * n.vibrato_rate * t) / 12.0);
-    phase += f / sample_rate;
-    const double p = phase - std::floor(phase);
-    double v = 0;
-    switch (n.wave) {
-      case Wave::sine: v = std::sin(tau * p); break;
-      case Wave::triangle: v = 4 * std::abs(p - 0.5) - 1; break;
-      case Wave::square: v = p < n.duty ? 0.8 : -0.8; break;
-      case Wave::saw: v = 2 * p - 1; break;
-      case Wave::bell:
-        v = std::sin(tau * p) + 0.35 * std::sin(tau * p * 2.0) * std::exp(-t * 12) +
-            0.2 * std::sin(tau * p * 3.01) * std::exp(-t * 20);
-        break;
-      case Wave::noise:
-        // Sample-and-hold noise: the pitch sets how often a new value is drawn.
-        if (p < f / sample_rate || i == 0) held_noise = dice.range(-1, 1);
-        v = held_noise;
-        break;
+    if (n.vibrato > 0) {
+      const double grown = n.vibrato_delay > 0 ? std::min(1.0, t / n.vibrato_delay) : 1;
+      f *= std::pow(2.0, grown * n.vibrato * std::sin(tau * n.vibrato_rate * t) / 12.0);
     }
-    double env = 1;
-    if (t < n.attack) env = t / n.attack;
-    const double left = n.length - t;
-    if (left < n.release) env *= std::max(0.0, left / n.release);
-    if (n.decay > 0) env *= std::exp(-n.decay * t);
-    buf[std::size_t(at)] += float(v * env * n.volume);
+    const double dt = std::min(f / sample_rate, 0.5);
+    const double v = oscillator(n, phase, dt, t);
+    phase = wrapped(phase + dt);
+    buf[std::size_t(at)] += float(v * envelope(t, n.length, n.attack, n.release, n.decay) * n.volume);
+  }
+}
+
+void add(std::vector<float>& buf, double start, const Hiss& h, std::uint64_t seed, bool wrap) {
+  const int first = seconds(start), count = seconds(h.length);
+  const int size = int(buf.size());
+  Dice dice(seed);
+  BandPass band(h.centre, h.q);
+  for (int i = 0; i < count; ++i) {
+    int at = first + i;
+    if (at >= size) {
+      if (!wrap) break;
+      at %= size;
+    }
+    const double t = double(i) / sample_rate;
+    const double env = envelope(t, h.length, h.attack, std::min(0.02, h.length / 2), h.decay);
+    buf[std::size_t(at)] += float(band.step(float(dice.range(-1, 1))) * env * h.volume * 2);
   }
 }
 
 BandPass::BandPass(double centre, double q) {
-  const double w = tau * centre / sample_rate, alpha = std::sin(w) / (2 * q);
+  const double w = tau * std::min(centre, nyquist * 0.95) / sample_rate, alpha = std::sin(w) / (2 * q);
   const double a0 = 1 + alpha;
   b0_ = alpha / a0;
   b2_ = -alpha / a0;
@@ -74,29 +168,91 @@ float BandPass::step(float x) {
   return float(y);
 }
 
-void low_pass(std::vector<float>& buf, double cutoff) {
-  const double k = 1 - std::exp(-tau * cutoff / sample_rate);
-  double y = 0;
+void low_pass(std::vector<float>& buf, double cutoff, bool loop) {
+  over(buf, loop, [&](std::vector<float>& b) { butterworth(cutoff, false).run(b); });
+}
+
+void high_pass(std::vector<float>& buf, double cutoff, bool loop) {
+  over(buf, loop, [&](std::vector<float>& b) { butterworth(cutoff, true).run(b); });
+}
+
+void echo(std::vector<float>& buf, double delay, double feedback, double mix, bool loop) {
+  over(buf, loop, [&](std::vector<float>& b) {
+    const std::size_t d = std::size_t(seconds(delay));
+    std::vector<float> line(b.size(), 0.f);
+    for (std::size_t i = d; i < b.size(); ++i)
+      line[i] = float(b[i - d] + feedback * line[i - d]);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] += float(mix * line[i]);
+  });
+}
+
+void room(std::vector<float>& buf, double size, double decay, double mix, bool loop) {
+  over(buf, loop, [&](std::vector<float>& b) {
+    // Four parallel combs with damped feedback, then two all-passes in series.
+    static constexpr double comb_ms[4] = {29.7, 37.1, 41.1, 43.7};
+    static constexpr double pass_ms[2] = {5.0, 1.7};
+    std::vector<float> wet(b.size(), 0.f);
+    for (double ms : comb_ms) {
+      const std::size_t d = std::max<std::size_t>(1, std::size_t(seconds(ms * size / 1000)));
+      const double g = std::pow(0.001, ms * size / 1000 / decay);  // -60 dB after `decay` s
+      std::vector<float> line(d, 0.f);
+      double damp = 0;
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const float out = line[i % d];
+        damp = 0.6 * out + 0.4 * damp;
+        line[i % d] = float(b[i] + g * damp);
+        wet[i] += out * 0.25f;
+      }
+    }
+    for (double ms : pass_ms) {
+      const std::size_t d = std::max<std::size_t>(1, std::size_t(seconds(ms / 1000)));
+      std::vector<float> line(d, 0.f);
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const float delayed = line[i % d];
+        const float in = wet[i];
+        line[i % d] = float(in + 0.5 * delayed);
+        wet[i] = float(delayed - 0.5 * in);
+      }
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = float(b[i] * (1 - mix) + wet[i] * mix);
+  });
+}
+
+void compress(std::vector<float>& buf, double threshold, double ratio) {
+  float top = 0;
+  for (float s : buf) top = std::max(top, std::abs(s));
+  if (top <= 0) return;
+  const double knee = top * std::pow(10.0, -threshold / 20);
+  const double attack = 1 - std::exp(-1.0 / (0.004 * sample_rate));
+  const double release = 1 - std::exp(-1.0 / (0.08 * sample_rate));
+  double env = 0;
   for (float& s : buf) {
-    y += k * (s - y);
-    s = float(y);
+    const double a = std::abs(s);
+    env += (a > env ? attack : release) * (a - env);
+    if (env > knee) s = float(s * std::pow(knee / env, 1 - 1 / ratio));
   }
 }
 
-void echo(std::vector<float>& buf, double delay, double feedback, int repeats, bool wrap) {
-  const std::vector<float> dry = buf;
-  const int d = seconds(delay), size = int(buf.size());
-  double gain = 1;
-  for (int r = 1; r <= repeats; ++r) {
-    gain *= feedback;
-    for (int i = 0; i < size; ++i) {
-      int at = i + r * d;
-      if (at >= size) {
-        if (!wrap) break;
-        at %= size;
-      }
-      buf[std::size_t(at)] += float(dry[std::size_t(i)] * gain);
-    }
+void fade_out(std::vector<float>& buf, double length) {
+  const std::size_t n = std::min(buf.size(), std::size_t(seconds(length)));
+  for (std::size_t i = 0; i < n; ++i) buf[buf.size() - 1 - i] *= float(double(i) / double(n));
+}
+
+void remove_dc(std::vector<float>& buf, bool loop) {
+  if (buf.empty()) return;
+  double sum = 0;
+  for (float s : buf) sum += s;
+  if (loop) {
+    const float mean = float(sum / double(buf.size()));
+    for (float& s : buf) s -= mean;
+    return;
+  }
+  // A sine-squared bump has a known sum (half the length); scaled to the clip's sum and taken
+  // off, it leaves the mean at zero and both ends where they were.
+  const double n = double(buf.size()), scale = sum / (n / 2);
+  for (std::size_t i = 0; i < buf.size(); ++i) {
+    const double w = std::sin(3.141592653589793 * (double(i) + 0.5) / n);
+    buf[i] -= float(scale * w * w);
   }
 }
 
@@ -104,16 +260,26 @@ void echo(std::vector<float>& buf, double delay, double feedback, int repeats, b
 
 namespace assetgen {
 
-void level(std::vector<float>& samples, float rms, float peak) {
-  double sum = 0;
-  float top = 0;
-  for (float s : samples) {
-    sum += double(s) * s;
-    top = std::max(top, std::abs(s));
+double momentary_loudness(const std::vector<float>& samples) {
+  const std::size_t window = std::size_t(synth::seconds(loudness_window));
+  std::vector<double> squares(samples.size() + 1, 0);
+  for (std::size_t i = 0; i < samples.size(); ++i) squares[i + 1] = squares[i] + double(samples[i]) * samples[i];
+  double loudest = 0;
+  if (samples.size() <= window) {
+    loudest = squares.back();
+  } else {
+    for (std::size_t i = 0; i + window <= samples.size(); i += 64)
+      loudest = std::max(loudest, squares[i + window] - squares[i]);
   }
+  return 10 * std::log10(std::max(loudest / double(window), 1e-12));
+}
+
+void level(std::vector<float>& samples, Loudness group) {
+  float top = 0;
+  for (float s : samples) top = std::max(top, std::abs(s));
   if (top <= 0) return;
-  const double now = std::sqrt(sum / double(samples.size()));
-  const double gain = std::min(rms / now, double(peak) / top);
+  const double gain = std::min(std::pow(10.0, (target_loudness(group) - momentary_loudness(samples)) / 20),
+                               highest_peak / double(top));
   for (float& s : samples) s = float(s * gain);
 }
 

@@ -1,121 +1,122 @@
-// voices.cpp -- the nine voice lines: babbled syllables from a pitched buzz shaped by vowel
-// formants. Vessa speaks bright and mid-high, Lumo high and round, Kettrin low and breathy.
+// voices.cpp -- the nine voice lines: each character says a short word or two in their own
+// language, spoken by the eSpeak NG synthesiser into memory and shaped into the character's
+// voice: a pitch, a size of speaker (formants and pitch moved together by resampling), a
+// little vibrato, a softened top and a small room. Vessa speaks Japanese, bright and quick;
+// Lumo Korean, small and high; Kettrin Japanese, low, calm and unhurried.
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 
-#include "image.h"
 #include "synth.h"
 
 namespace assetgen {
 
 namespace {
 
-struct Vowel {
-  double f1, f2, f3;
+struct Voice {
+  const char* espeak_voice;  // language and variant, as eSpeak names them
+  int pitch, range, rate;    // eSpeak's base pitch and pitch range (0 to 100), words a minute
+  double size;               // resampling: above 1 a smaller speaker (higher pitch and formants)
+  double vibrato;            // semitones
+  double vibrato_rate;       // Hz
+  double top;                // Hz where the top is rolled off
+  double room;               // wet share of the room
 };
-// Formant centres (Hz) of a, e, i, o, u for an adult voice; each character scales them.
-Vowel vowel(char v) {
-  switch (v) {
-    case 'a': return {730, 1090, 2440};
-    case 'e': return {530, 1840, 2480};
-    case 'i': return {300, 2290, 3010};
-    case 'o': return {570, 840, 2410};
-    default: return {320, 870, 2240};
-  }
+
+// eSpeak hands its samples to one callback; the line being spoken collects them.
+std::vector<short>* spoken = nullptr;
+
+int collect(short* wav, int count, espeak_EVENT*) {
+  if (wav && spoken) spoken->insert(spoken->end(), wav, wav + count);
+  return 0;
 }
 
-struct Voice {
-  double pitch;      // Hz of the speaking tone
-  double formants;   // scale of the vowel formants (smaller heads, higher formants)
-  double breath;     // share of noise in the source
-  double buzz;       // 0: round (sine-like) source, 1: bright (saw) source
-  double syllable;   // seconds a syllable lasts
-  double vibrato;    // depth in semitones
-};
+// Starts eSpeak once for the whole run; returns its sample rate.
+int start_speech() {
+  static const int rate = [] {
+    const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (r <= 0)
+      throw std::runtime_error("eSpeak NG could not start: install espeak-ng-data (Debian: espeak-ng)");
+    espeak_SetSynthCallback(collect);
+    return r;
+  }();
+  return rate;
+}
 
-// A line: its syllables as consonant+vowel pairs ("ka", "ri", ...), a pitch shape over the
-// line (semitones at the start and at the end) and a lift on the last syllable.
-struct Line {
-  const char* syllables;
-  double start_semitones, end_semitones, last_lift;
-};
-
-std::vector<float> speak(const Voice& voice, const Line& line, std::uint64_t seed) {
-  std::vector<std::string> syl;
-  for (const char* p = line.syllables; *p;) {
-    while (*p == ' ') ++p;
-    std::string s;
-    while (*p && *p != ' ') s += *p++;
-    if (!s.empty()) syl.push_back(s);
+std::vector<float> say(const Voice& v, const char* text) {
+  static std::mutex speech;
+  std::lock_guard lock(speech);
+  const int rate = start_speech();
+  if (espeak_SetVoiceByName(v.espeak_voice) != EE_OK)
+    throw std::runtime_error(std::string("eSpeak NG has no voice ") + v.espeak_voice);
+  espeak_SetParameter(espeakRATE, v.rate, 0);
+  espeak_SetParameter(espeakPITCH, v.pitch, 0);
+  espeak_SetParameter(espeakRANGE, v.range, 0);
+  std::vector<short> raw;
+  spoken = &raw;
+  espeak_Synth(text, std::strlen(text) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+  espeak_Synchronize();
+  spoken = nullptr;
+  // The speech without the silence eSpeak puts round it.
+  std::size_t first = 0, last = raw.size();
+  while (first < last && std::abs(raw[first]) < 200) ++first;
+  while (last > first && std::abs(raw[last - 1]) < 200) --last;
+  std::vector<float> out;
+  for (std::size_t i = first; i < last; ++i) out.push_back(float(raw[i]) / 32768.f);
+  if (out.empty()) throw std::runtime_error(std::string("eSpeak NG said nothing for ") + text);
+  // Resampled into the game's rate, `size` faster, with the vibrato as a wobble of the speed.
+  if (v.size > 1) synth::low_pass(out, 0.45 * sample_rate / v.size);
+  std::vector<float> shaped;
+  const double step = v.size * rate / sample_rate;
+  double at = 0;
+  for (std::size_t j = 0; at + 2 < double(out.size()); ++j) {
+    const std::size_t i = std::size_t(at);
+    const double f = at - double(i);
+    const double p0 = i ? out[i - 1] : out[i], p1 = out[i], p2 = out[i + 1], p3 = out[i + 2];
+    // Catmull-Rom between p1 and p2.
+    shaped.push_back(float(p1 + 0.5 * f * (p2 - p0 + f * (2 * p0 - 5 * p1 + 4 * p2 - p3 + f * (3 * (p1 - p2) + p3 - p0)))));
+    const double t = double(j) / sample_rate;
+    at += step * std::pow(2.0, v.vibrato * std::sin(6.283185307179586 * v.vibrato_rate * t) / 12);
   }
-  const double gap = 0.035;
-  const double total = syl.size() * (voice.syllable + gap) + 0.1;
-  std::vector<float> out(std::size_t(synth::seconds(total)));
-  Dice dice(seed);
-  double phase = 0;
-  for (std::size_t k = 0; k < syl.size(); ++k) {
-    const std::string& s = syl[k];
-    const Vowel v = vowel(s.back());
-    const bool voiced_start = s.size() == 1 || std::string("mnlrwy").find(s[0]) != std::string::npos;
-    const double len = voice.syllable * (k + 1 == syl.size() ? 1.35 : dice.range(0.8, 1.1));
-    const double share = syl.size() > 1 ? double(k) / double(syl.size() - 1) : 0;
-    double semis = line.start_semitones + (line.end_semitones - line.start_semitones) * share;
-    if (k + 1 == syl.size()) semis += line.last_lift;
-    semis += dice.range(-1.0, 1.0);
-    synth::BandPass b1(v.f1 * voice.formants, 6), b2(v.f2 * voice.formants, 9), b3(v.f3 * voice.formants, 12);
-    synth::BandPass hiss(4500, 2);
-    const int first = synth::seconds(k * (voice.syllable + gap) + 0.02);
-    const int count = synth::seconds(len);
-    for (int i = 0; i < count && first + i < int(out.size()); ++i) {
-      const double t = double(i) / sample_rate, u = double(i) / count;
-      const double f = voice.pitch * std::pow(2.0, (semis + (u - 0.5) * 1.5 +
-                                                   voice.vibrato * std::sin(6.283 * 5.5 * t)) / 12.0);
-      phase += f / sample_rate;
-      const double p = phase - std::floor(phase);
-      const double saw = 2 * p - 1, round = std::sin(6.283185307 * p);
-      const double src = (voice.buzz * saw + (1 - voice.buzz) * round) * (1 - voice.breath) +
-                         voice.breath * dice.range(-1, 1);
-      // Consonant: a short burst of hiss (or a soft onset for m, n, l, r, w, y).
-      const double onset = voiced_start ? std::min(1.0, t / 0.03) : std::min(1.0, t / 0.05);
-      double cons = 0;
-      if (!voiced_start && t < 0.045) cons = hiss.step(float(dice.range(-1, 1))) * (1 - t / 0.045) * 1.6;
-      const double env = onset * std::min(1.0, (len - t) / 0.06);
-      const double formed = b1.step(float(src)) * 1.0 + b2.step(float(src)) * 0.7 + b3.step(float(src)) * 0.35;
-      out[std::size_t(first + i)] += float(formed * env * (voiced_start || t > 0.03 ? 1 : 0.3) + cons * 0.5);
-    }
-  }
-  synth::low_pass(out, 6000);
-  // A gentle soft clip evens out the consonant bursts so the vowels carry the level.
-  level(out, 1.0f, 1.0f);
-  for (float& x : out) x = float(std::tanh(2.5 * x) / std::tanh(2.5));
-  level(out, 0.17f, 0.9f);
-  return out;
+  shaped.resize(shaped.size() + std::size_t(synth::seconds(0.25)), 0.f);  // the room's tail
+  synth::high_pass(shaped, 90);
+  synth::low_pass(shaped, v.top);
+  synth::compress(shaped, 12, 3);
+  synth::room(shaped, 0.45, 0.3, v.room);
+  synth::fade_out(shaped, 0.05);
+  synth::remove_dc(shaped);
+  level(shaped, Loudness::voice);
+  return shaped;
 }
 
 }  // namespace
 
 std::vector<Clip> make_voices() {
-  const Voice vessa{290, 1.12, 0.04, 0.8, 0.15, 0.2};
-  const Voice lumo{430, 1.3, 0.02, 0.25, 0.11, 0.45};
-  const Voice kettrin{185, 1.0, 0.3, 0.55, 0.19, 0.1};
+  const Voice vessa{"ja+f3", 62, 70, 175, 1.06, 0.2, 5.5, 5200, 0.12};
+  const Voice lumo{"ko+f5", 78, 90, 165, 1.18, 0.35, 6.5, 5000, 0.1};
+  const Voice kettrin{"ja+f1", 46, 45, 150, 0.95, 0.12, 4.8, 4200, 0.16};
   const struct {
     const char* name;
     const Voice* voice;
-    Line line;
+    const char* text;
   } lines[] = {
-      {"vessa1", &vessa, {"ha lo ve sa", 2, 0, 4}},          // a cheerful hello
-      {"vessa2", &vessa, {"ya ta ne", 0, 3, 2}},             // pleased
-      {"vessa3", &vessa, {"ma ka se te yo", 3, -1, 3}},      // leave it to me
-      {"lumo1", &lumo, {"lu mo lu mo", 0, 4, 3}},            // its own name, bouncing
-      {"lumo2", &lumo, {"pi pu i", 5, 2, 6}},                // a squeak of delight
-      {"lumo3", &lumo, {"wa i wa i u", 2, 6, -3}},           // excited
-      {"kettrin1", &kettrin, {"hm ke to ri n", 0, -3, 0}},   // a calm greeting
-      {"kettrin2", &kettrin, {"fu u na ru ho do", -1, -4, 2}},  // "I see"
-      {"kettrin3", &kettrin, {"sa a i ko u", 1, -2, -2}},    // "shall we go"
+      {"vessa1", &vessa, "ヴェッサだよ!"},     // it's Vessa!
+      {"vessa2", &vessa, "やったね!"},         // we did it!
+      {"vessa3", &vessa, "まかせてよ!"},       // leave it to me!
+      {"lumo1", &lumo, "루모 루모!"},          // its own name, bouncing
+      {"lumo2", &lumo, "야호!"},               // yahoo!
+      {"lumo3", &lumo, "신난다!"},             // this is fun!
+      {"kettrin1", &kettrin, "ふむ、いいね。"},  // hm, nice
+      {"kettrin2", &kettrin, "なるほどね。"},   // I see
+      {"kettrin3", &kettrin, "さあ、いこうか。"},  // well, shall we go
   };
   std::vector<Clip> out;
-  std::uint64_t seed = 100;
-  for (const auto& l : lines) out.push_back(Clip{l.name, speak(*l.voice, l.line, ++seed)});
+  for (const auto& l : lines) out.push_back(Clip{l.name, say(*l.voice, l.text)});
   return out;
 }
 
