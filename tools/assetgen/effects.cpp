@@ -51,10 +51,10 @@ std::vector<float> cancel() {  // a falling pair, well under half a second
   return b;
 }
 std::vector<float> select() {  // a quick card flick
-  auto b = clip(0.07);
-  synth::add(b, 0, Hiss{2800, 1.5, 0.05, 0.3, 0.003, 60}, 11);
-  Note n = tone(88, 0.05, 0.35, Wave::sine);
-  n.decay = 60;
+  auto b = clip(0.08);
+  synth::add(b, 0, Hiss{2800, 1.5, 0.04, 0.12, 0.003, 60}, 11);
+  Note n = tone(88, 0.07, 0.4, Wave::triangle);
+  n.decay = 40;
   synth::add(b, 0, n);
   return b;
 }

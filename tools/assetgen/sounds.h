@@ -27,19 +27,22 @@ inline constexpr double loudness_window = 0.4;  // seconds
 constexpr double target_loudness(Loudness group) {
   switch (group) {
     case Loudness::click: return -26;    // clock ticks, card flicks, the tail's pop
-    case Loudness::chime: return -22;    // confirming, going back, pausing
-    case Loudness::jingle: return -19;   // pickups, the item's change, danger, failure
-    case Loudness::fanfare: return -16;  // a bonus opening or won, a set of five, a clear
-    case Loudness::voice: return -18;
-    case Loudness::music: return -24;    // the tune's loudest passage
+    case Loudness::chime: return -21;    // confirming, going back, pausing
+    case Loudness::jingle: return -18;   // pickups, the item's change, danger, failure
+    case Loudness::fanfare: return -15;  // a bonus opening or won, a set of five, a clear
+    case Loudness::voice: return -17;
+    case Loudness::music: return -23.5;  // the tune's loudest passage
   }
   return -30;
 }
-// No sample louder than -1 dB of full scale, so a mix of several sounds has room.
-inline constexpr double highest_peak = 0.891;
+// The highest sample of a sound, in full scale. Effects and voices stop at -6 dB, so the
+// music, two effects and a voice line together need little turning down; the music, never
+// louder than its passages, at -1 dB.
+constexpr double peak_ceiling(Loudness group) { return group == Loudness::music ? 0.891 : 0.5; }
 
 double momentary_loudness(const std::vector<float>& samples);  // dB of full scale
-// Scales a clip to its group's loudness, or less where its peak would pass highest_peak.
+// Scales a clip to its group's loudness; a look-ahead limiter keeps its peaks under the
+// group's ceiling.
 void level(std::vector<float>& samples, Loudness group);
 
 }  // namespace assetgen

@@ -274,13 +274,42 @@ double momentary_loudness(const std::vector<float>& samples) {
   return 10 * std::log10(std::max(loudest / double(window), 1e-12));
 }
 
+namespace {
+
+// Gain that dips smoothly round every sample above `ceiling`: the least gain any sample within
+// 2 ms needs, averaged over 2 ms, recovering over about 40 ms.
+void limit(std::vector<float>& samples, double ceiling) {
+  const int reach = synth::seconds(0.002), n = int(samples.size());
+  std::vector<double> needed(samples.size()), least(samples.size());
+  for (int i = 0; i < n; ++i)
+    needed[std::size_t(i)] = std::min(1.0, ceiling / std::max(1e-9, double(std::abs(samples[std::size_t(i)]))));
+  for (int i = 0; i < n; ++i) {
+    double m = 1;
+    for (int j = std::max(0, i - reach); j <= std::min(n - 1, i + reach); ++j) m = std::min(m, needed[std::size_t(j)]);
+    least[std::size_t(i)] = m;
+  }
+  const double recover = 1 - std::exp(-1.0 / (0.04 * sample_rate));
+  double gain = 1;
+  for (int i = 0; i < n; ++i) {
+    double sum = 0;
+    int count = 0;
+    for (int j = std::max(0, i - reach / 2); j <= std::min(n - 1, i + reach / 2); ++j, ++count)
+      sum += least[std::size_t(j)];
+    gain = std::min(sum / count, gain + (1 - gain) * recover);
+    samples[std::size_t(i)] = float(samples[std::size_t(i)] * gain);
+  }
+}
+
+}  // namespace
+
 void level(std::vector<float>& samples, Loudness group) {
-  float top = 0;
-  for (float s : samples) top = std::max(top, std::abs(s));
-  if (top <= 0) return;
-  const double gain = std::min(std::pow(10.0, (target_loudness(group) - momentary_loudness(samples)) / 20),
-                               highest_peak / double(top));
-  for (float& s : samples) s = float(s * gain);
+  // Twice: what the limiter takes off the loudness is made up by the second round.
+  for (int round = 0; round < 2; ++round) {
+    const double gain = std::pow(10.0, (target_loudness(group) - momentary_loudness(samples)) / 20);
+    if (!std::isfinite(gain)) return;
+    for (float& s : samples) s = float(s * gain);
+    limit(samples, peak_ceiling(group) * 0.995);
+  }
 }
 
 }  // namespace assetgen
