@@ -6,6 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "core/decimal.h"
 
 namespace platform {
 
@@ -25,10 +28,14 @@ std::vector<std::string_view> words(std::string_view line) {
 
 template <class T>
 std::optional<T> number(std::string_view word) {
-  T value{};
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
-  return value;
+  if constexpr (std::is_floating_point_v<T>) {
+    return core::read_decimal(word);
+  } else {
+    T value{};
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+  }
 }
 
 std::optional<int> key_code(std::string_view name) {

@@ -2,9 +2,10 @@
 #include "replay/replay_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "core/decimal.h"
 
 namespace replay {
 namespace {
@@ -12,12 +13,6 @@ namespace {
 using core::JournalCounts;
 using core::JournalRow;
 using core::ReplayDatabase;
-
-void append_number(std::string& out, double v) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
 
 // Splits the text into lines (LF, with an optional CR before it) without copying.
 class LineReader {
@@ -52,13 +47,9 @@ bool read_whole_numbers(std::string_view line, double* values, int n) {
     std::size_t end = pos;
     while (end < line.size() && !is_blank(line[end])) ++end;
     if (end == pos) return false;
-    double v = 0;
-    const char* first = line.data() + pos;
-    const char* last = line.data() + end;
-    const auto res = std::from_chars(first, last, v);
-    if (res.ec != std::errc{} || res.ptr != last || !std::isfinite(v) || v != std::floor(v))
-      return false;
-    values[i] = v + 0.0;  // -0 reads as 0
+    const auto v = core::read_decimal(line.substr(pos, end - pos));
+    if (!v || !std::isfinite(*v) || *v != std::floor(*v)) return false;
+    values[i] = *v + 0.0;  // -0 reads as 0
     pos = end;
   }
   return true;
@@ -99,14 +90,14 @@ std::string journal_text(const ReplayDatabase& db) {
   const auto rows = static_cast<std::size_t>(length);
   std::string out;
   out.reserve((rows + 2) * 24);
-  append_number(out, length);
+  core::append_decimal(out, length);
   out += '\n';
   auto write_row = [&](const auto& row) {
     bool first = true;
     core::Columns<std::decay_t<decltype(row)>>::each(row, [&](int, double v) {
       if (!first) out += ' ';
       first = false;
-      append_number(out, v);
+      core::append_decimal(out, v);
     });
     out += '\n';
   };
