@@ -23,6 +23,15 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 bool is_white(Colour c) { return c == white; }
 
+// The blending loops, compiled for AVX2 as well where the processor may have it (the
+// browser's WebAssembly has no such choice).
+#if defined(__x86_64__) && !defined(__clang__)
+#define SNAKE_VECTORISED \
+  [[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+#else
+#define SNAKE_VECTORISED
+#endif
+
 // x / 255 for x up to 255 * 255, without a division.
 [[gnu::always_inline]] inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
@@ -53,14 +62,14 @@ bool is_white(Colour c) { return c == white; }
 
 // Rectangles of w x h pixels (a run is one row), pitches in pixels, vectorised where the
 // processor can; one call for a whole part keeps the many small tiles of a picture cheap.
-[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+SNAKE_VECTORISED
 void fade_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
                int w, int h, unsigned ma) {
   for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
     for (int i = 0; i < w; ++i) to[i] = fade_pixel(from[i], to[i], ma);
 }
 
-[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+SNAKE_VECTORISED
 void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
                 int w, int h, unsigned mr, unsigned mg, unsigned mb, unsigned ma) {
   for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
@@ -79,12 +88,12 @@ void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restric
   return a == 0 ? d : a == 255 ? s : mixed;
 }
 
-[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+SNAKE_VECTORISED
 void plain_blend_run(const Uint32* __restrict from, Uint32* __restrict to, int n) {
   for (int i = 0; i < n; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
 }
 
-[[gnu::target_clones("avx2", "default"), gnu::optimize("vect-cost-model=dynamic")]]
+SNAKE_VECTORISED
 void blend_fill(Uint32 colour, Uint32* __restrict to, int n,
                                                           unsigned mr, unsigned mg, unsigned mb,
                                                           unsigned ma) {

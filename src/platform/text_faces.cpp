@@ -1,7 +1,9 @@
 // text_faces.cpp -- the face a text takes and where fontconfig finds each face.
 #include "platform/text_faces.h"
 
+#ifndef SNAKE_KOREAN_FACE
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace platform {
 
@@ -29,6 +31,13 @@ TextFace face_of_text(std::string_view utf8) {
   return TextFace::japanese;
 }
 
+#ifdef SNAKE_KOREAN_FACE
+// A build without fontconfig (the browser's) knows the faces from the build.
+FontChoice find_system_face(TextFace face) {
+  return face == TextFace::korean ? FontChoice{SNAKE_KOREAN_FACE, SNAKE_KOREAN_INDEX}
+                                  : FontChoice{SNAKE_JAPANESE_FACE, SNAKE_JAPANESE_INDEX};
+}
+#else
 FontChoice find_system_face(TextFace face) {
   const char* pattern_text =
       face == TextFace::korean ? "Noto Sans CJK KR:lang=ko" : "Noto Sans CJK JP:lang=ja";
@@ -57,5 +66,6 @@ FontChoice find_system_face(TextFace face) {
   FcConfigDestroy(fc);
   return choice;
 }
+#endif
 
 }  // namespace platform

@@ -1,0 +1,63 @@
+// page.js -- what the game needs from the page around it, run before the game starts:
+// its saved data on IndexedDB, the back gesture as the back key, leaving the game by going
+// back in the browser's history, and figures the page's tests read.
+Module.arguments = ['--data-dir', '/save', '--assets', '/assets'];
+Module.canvas = document.getElementById('canvas');
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => console.error(text);
+
+// Frames shown (one per animation frame that ran the game) and when the first one was.
+window.snakeStats = { shown: 0, firstShownAt: 0 };
+Module.postMainLoop = () => {
+  if (!snakeStats.shown++) snakeStats.firstShownAt = performance.now();
+};
+
+// The saved data: read from IndexedDB before the game starts, written back after every
+// save. One write at a time; a save during a write is written when it is done.
+(Module.preRun = Module.preRun || []).push(() => {
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('saved-data');
+  FS.syncfs(true, (error) => {
+    if (error) console.error('snake: saved data cannot be read: ' + error);
+    removeRunDependency('saved-data');
+  });
+});
+let storing = false, storeAgain = false;
+Module.storeSavedData = () => {
+  if (storing) { storeAgain = true; return; }
+  storing = true;
+  FS.syncfs(false, (error) => {
+    if (error) console.error('snake: progress cannot be saved: ' + error);
+    storing = false;
+    window.snakeStats.stored = (window.snakeStats.stored || 0) + 1;
+    if (storeAgain) { storeAgain = false; Module.storeSavedData(); }
+  });
+};
+
+// The back gesture (and a phone's back button) goes back in the history: an entry of our
+// own on top of the page's catches it and is put back at once. Browsers skip entries added
+// without a tap, so ours goes on at a tap.
+const ours = () => history.state && history.state.snake === 'playing';
+const holdBack = () => { if (!ours()) history.pushState({ snake: 'playing' }, ''); };
+window.addEventListener('pointerdown', holdBack, true);
+window.addEventListener('keydown', holdBack, true);
+window.addEventListener('popstate', () => {
+  if (ours() || Module.leaving) return;
+  if (Module._snake_page_back) Module._snake_page_back();
+  holdBack();
+});
+// The game has ended: back to the page before ours, or a closed window.
+Module.leavePage = () => {
+  Module.leaving = true;
+  if (ours()) history.go(-2); else history.back();
+  setTimeout(() => window.close(), 300);
+};
+
+// Nothing on the page scrolls, zooms or selects: every touch is the game's.
+for (const type of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu'])
+  document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+
+// The page's service worker keeps everything for offline play.
+if ('serviceWorker' in navigator)
+  navigator.serviceWorker.register('sw.js').catch((e) => console.error('snake: no offline copy: ' + e));
