@@ -70,7 +70,7 @@ void append_decimal_portably(std::string& out, double v) {
   }
   std::string scientific = mantissa.substr(0, 1);
   if (n > 1) scientific += "." + mantissa.substr(1);
-  char tail[8];
+  char tail[16];
   std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   scientific += tail;
   out += fixed.size() <= scientific.size() ? fixed : scientific;

@@ -12,18 +12,11 @@ import sys
 
 from PIL import Image
 
-NIGHT = (11, 16, 32, 255)
-
-
 def icon(assets, size, out):
-    """The green snake's head from the skins, in whole pixels on the night sky."""
-    sheet = Image.open(os.path.join(assets, 'skin_sheet.png')).convert('RGBA')
-    head = sheet.crop((0, 128, 32, 160))
-    scale = size * 3 // 4 // 32
-    big = head.resize((32 * scale, 32 * scale), Image.NEAREST)
-    picture = Image.new('RGBA', (size, size), NIGHT)
-    picture.alpha_composite(big, ((size - big.width) // 2, (size - big.height) // 2))
-    picture.convert('RGB').save(out)
+    """The game's own icon: doubled in whole pixels where it grows, smoothed where it shrinks."""
+    picture = Image.open(os.path.join(assets, 'icons', '256.png')).convert('RGBA')
+    smooth = Image.LANCZOS if size < picture.width else Image.NEAREST
+    picture.resize((size, size), smooth).save(out)
 
 
 def main():
