@@ -175,6 +175,40 @@ TEST(AssetsArt, StackedAndBackgroundPicturesAreOpaqueAndTheBoardsCellsLetTheReve
   EXPECT_FALSE(board.opaque_at(340, 340));  // the grounds differ where nothing is drawn
 }
 
+// The falling snow as the play screen lays it: over the backdrop, the board and the darkness
+// pulse at every strength, a tile at half alpha. A player sees it fall only if it lightens a
+// fair share of the screen clearly.
+TEST(AssetsArt, TheFallingSnowShowsAtEveryDarkness) {
+  using platform::Sprite;
+  platform::RunOptions o;
+  o.assets_dir = SNAKE_ASSETS;
+  o.data_dir = testing_support::fresh_dir("assets-snow");
+  platform::HeadlessSession session(o);
+  const auto shot = [&](double darkness, bool snow) {
+    session.begin_frame();
+    auto& r = session.platform().renderer();
+    r.draw_sprite(Sprite::backdrop, 0, 0, 0);
+    r.draw_sprite(Sprite::board, 0, 12, 12);
+    if (darkness > 0) r.stretch_pixel(Sprite::pixel, 0, 0, 0, 360, 640, platform::white, darkness);
+    if (snow) r.draw_sprite(Sprite::snow, 0, -60, -100, 1, 1, 0, platform::white, 0.5);
+    session.end_frame();
+    std::vector<int> light;
+    for (int y = 0; y < 640; ++y)
+      for (int x = 0; x < 360; ++x) {
+        const platform::Colour c = session.pixel(x, y);
+        light.push_back((c.r * 3 + c.g * 6 + c.b) / 10);
+      }
+    return light;
+  };
+  for (const double darkness : {0.0, 0.35, 0.7}) {
+    SCOPED_TRACE("darkness " + std::to_string(darkness));
+    const auto without = shot(darkness, false), with = shot(darkness, true);
+    int clear = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) clear += with[i] - without[i] >= 40 ? 1 : 0;
+    EXPECT_GT(clear, 360 * 640 / 100);  // one pixel in a hundred, some thousand flakes' worth
+  }
+}
+
 TEST(AssetsManifest, ServicesNameEveryAchievementAndTheMakersPage) {
   const platform::AssetConfig config(SNAKE_ASSETS);
   for (const char* name : {"ach_main_menu", "ach_difficulty_menu", "ach_maker_page", "ach_level_1", "ach_level_5",

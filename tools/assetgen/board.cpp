@@ -1,6 +1,7 @@
 // board.cpp -- the pieces on the board: the five items (told apart by shape as well as colour:
 // berry, snowflake, star, pine tree, gift box), the two hurdles and the falling-snow tile.
 #include <cmath>
+#include <functional>
 
 #include "art.h"
 #include "palette.h"
@@ -180,30 +181,49 @@ Sheet item_sheet() {
 
 Sheet hurdle_sheet() { return make_sheet("hurdle_sheet", {hurdle_picture(0), hurdle_picture(1)}); }
 
-// A 480 x 640 tile of flakes; each flake near an edge is also drawn across it so that
+// A 480 x 640 tile of falling snow, drawn at half alpha over everything else. Flakes come in
+// three depths: many faint far dots, soft mid flakes and a few big near ones with a faint
+// dark rim, so they read over the dark sky, over the darkness pulse and over the pale hills
+// and the board's ice rim alike. Each flake near an edge is also drawn across it so that
 // copies side by side meet without a seam.
 Sheet snow_tile() {
   constexpr int w = 480, h = 640;
   Image img(w, h);
   Dice dice(2026);
-  for (int i = 0; i < 420; ++i) {
-    const int x = dice.below(w), y = dice.below(h), kind = dice.below(20);
-    const Rgba c = with_alpha(dice.below(3) ? pal::white : pal::pale, std::uint8_t(150 + dice.below(106)));
+  const auto everywhere = [&](int x, int y, const std::function<void(int, int)>& paint) {
     for (int ox : {-w, 0, w})
-      for (int oy : {-h, 0, h}) {
-        const int px = x + ox, py = y + oy;
-        if (px < -8 || py < -8 || px > w + 8 || py > h + 8) continue;
-        if (kind < 11) {
-          img.blend(px, py, c);
-        } else if (kind < 17) {
-          img.fill_rect(px, py, 2, 2, c);
-        } else if (kind < 19) {
-          img.fill_rect(px - 1, py, 3, 1, c);
-          img.fill_rect(px, py - 1, 1, 3, c);
-        } else {
-          snowflake(img, px, py, 4, c);
-        }
-      }
+      for (int oy : {-h, 0, h})
+        if (x + ox > -10 && y + oy > -10 && x + ox < w + 10 && y + oy < h + 10) paint(x + ox, y + oy);
+  };
+  for (int i = 0; i < 600; ++i) {  // far: single dots, bluish
+    const int x = dice.below(w), y = dice.below(h);
+    const Rgba c = with_alpha(dice.below(2) ? pal::pale : pal::white, std::uint8_t(150 + dice.below(80)));
+    everywhere(x, y, [&](int px, int py) { img.blend(px, py, c); });
+  }
+  for (int i = 0; i < 320; ++i) {  // mid: a 2 x 2 core with a soft edge
+    const int x = dice.below(w), y = dice.below(h);
+    everywhere(x, y, [&](int px, int py) {
+      for (auto [dx, dy] : {std::pair{0, -1}, {1, -1}, {-1, 0}, {2, 0}, {-1, 1}, {2, 1}, {0, 2}, {1, 2}})
+        img.blend(px + dx, py + dy, with_alpha(pal::pale, 90));
+      img.fill_rect(px, py, 2, 2, pal::white);
+    });
+  }
+  for (int i = 0; i < 110; ++i) {  // near: round flakes with a dark rim
+    const int x = dice.below(w), y = dice.below(h);
+    const double r = 1.6 + dice.unit() * 1.2;
+    everywhere(x, y, [&](int px, int py) {
+      img.fill_circle(px + 0.5, py + 0.5, r + 0.8, with_alpha(pal::ink, 70));
+      img.fill_circle(px + 0.5, py + 0.5, r, pal::snow);
+      img.fill_rect(px, py, 1, 1, pal::white);
+    });
+  }
+  for (int i = 0; i < 24; ++i) {  // and a few glinting ones
+    const int x = dice.below(w), y = dice.below(h);
+    everywhere(x, y, [&](int px, int py) {
+      img.fill_rect(px - 1, py - 1, 3, 3, pal::white);
+      for (auto [dx, dy] : {std::pair{0, -2}, {0, 2}, {-2, 0}, {2, 0}}) img.set(px + dx, py + dy, pal::white);
+      for (auto [dx, dy] : {std::pair{0, -3}, {0, 3}, {-3, 0}, {3, 0}}) img.blend(px + dx, py + dy, with_alpha(pal::pale, 120));
+    });
   }
   return make_sheet("snow", {img});
 }
