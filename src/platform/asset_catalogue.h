@@ -9,6 +9,7 @@
 
 #include "platform/manifest.h"
 #include "platform/platform.h"
+#include "platform/sheet_pixels.h"
 
 namespace platform {
 
@@ -18,15 +19,16 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Every sprite sheet decoded and every sound file checked; throws StartupError (naming the
-// file) when one is missing, cannot be decoded, or does not have the manifest's geometry.
-// Only for drawing are the decoded sheets kept.
+// Every sprite sheet's size read from its PNG header and every sound file checked; throws
+// StartupError (naming the file) when one is missing, is no PNG or WAV, or is smaller than
+// the manifest's geometry. Pixels are decoded only where they are drawn.
 struct AssetCatalogue {
-  AssetCatalogue(const std::string& assets_dir, bool for_drawing);
+  explicit AssetCatalogue(const std::string& assets_dir);
 
   std::string dir;
   std::array<SpriteSheet, sprite_count> sprites;
-  std::array<SurfacePtr, sprite_count> sheets;  // decoded, until a renderer takes them
+  std::array<std::string, sprite_count> sheet_files;  // full paths
+  std::array<PictureSize, sprite_count> sheet_sizes;  // from the PNG headers
   std::array<std::string, sound_count> sound_files;  // full paths
 
   const SpriteSheet& sheet(Sprite s) const { return sprites[static_cast<int>(s)]; }

@@ -33,7 +33,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options) {
   if (!options.watched_replay) lock_.emplace(find_data_dir(options.data_dir));
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // no sound device is ever opened
   assets_dir_ = find_assets_dir(options.assets_dir);
-  AssetCatalogue assets(assets_dir_, options.draw);
+  AssetCatalogue assets(assets_dir_);
   const FontFaces fonts = find_fonts(AssetConfig(assets_dir_), assets_dir_);
   HeadlessOptions headless{find_data_dir(options.data_dir), assets_dir_, options.seed,
                            options.day, options.draw, options.events};

@@ -117,7 +117,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFa
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   for (int i = 0; i < sprite_count; ++i) {
     sheets_[i] = assets.sprites[i];
-    pictures_[i] = std::move(assets.sheets[i]);
+    files_[i] = assets.sheet_files[i];
+    sizes_[i] = assets.sheet_sizes[i];
+    const auto& sh = sheets_[i];
+    bands_[i].resize((sh.frames + sh.columns - 1) / sh.columns);
   }
   room_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width,
                             screen_height);
@@ -134,14 +137,16 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [size, f] : fonts_)
     if (f) TTF_CloseFont(f);
-  for (SDL_Texture* t : textures_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& sheet_bands : bands_)
+    for (Band& b : sheet_bands)
+      if (b.texture) SDL_DestroyTexture(b.texture);
   if (room_) SDL_DestroyTexture(room_);
 }
 
 void SdlRenderer::begin_frame() {
   continue_frame();
   fresh_ = true;
+  release_idle_bands();
 }
 
 // The room is cleared at the frame's first drawing, so that a message box shown before it
@@ -229,41 +234,90 @@ int SdlRenderer::frame_index(Sprite s, int frame) const {
 SDL_Rect SdlRenderer::frame_rect(Sprite s, int frame) const {
   const auto& sh = sheet(s);
   const int f = frame_index(s, frame);
-  return {(f % sh.columns) * sh.frame_width, (f / sh.columns) * sh.frame_height, sh.frame_width,
-          sh.frame_height};
+  return {(f % sh.columns) * sh.frame_width, 0, sh.frame_width, sh.frame_height};
 }
 
-SDL_Texture* SdlRenderer::texture(Sprite s) {
+SDL_Rect SdlRenderer::in_sheet(Sprite s, int frame, SDL_Rect r) const {
+  r.y += frame_index(s, frame) / sheet(s).columns * sheet(s).frame_height;
+  return r;
+}
+
+SdlRenderer::Band* SdlRenderer::band(Sprite s, int frame) {
+  const int row = frame_index(s, frame) / sheet(s).columns;
+  Band& b = bands_[static_cast<int>(s)][row];
+  if (!b.texture && !b.broken) load_band(s, row, b);
+  b.last_drawn = frames_begun_;
+  return b.texture ? &b : nullptr;
+}
+
+SDL_Texture* SdlRenderer::texture(Sprite s, int frame) {
+  Band* b = band(s, frame);
+  return b ? b->texture : nullptr;
+}
+
+void SdlRenderer::load_band(Sprite s, int row, Band& b) {
   const int i = static_cast<int>(s);
-  if (!textures_[i]) {
-    textures_[i] = SDL_CreateTextureFromSurface(sdl_, pictures_[i].get());
-    if (!textures_[i]) {
-      // Out of texture memory, say: the sheet is drawn as nothing rather than ending the game.
-      std::cerr << "snake: cannot load the sprite sheet " << sheets_[i].file << " (" << SDL_GetError()
-                << ")\n";
-      return nullptr;
+  const auto& sh = sheet(s);
+  const int w = std::min(sh.frames, sh.columns) * sh.frame_width, h = sh.frame_height;
+  SurfacePtr picture;
+  bool decoded = false;
+  if (direct_) {
+    // The software renderer keeps a streaming texture's pixels where locking shows them: the
+    // band is decoded straight into them, and SDL and our own blends both draw from there.
+    b.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (b.texture && SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) == 0) {
+      decoded = decode_png_rows(files_[i], row * h, h, w, pixels, pitch);
+      SDL_UnlockTexture(b.texture);
+      picture.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
     }
-    SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeNearest);
-    survey(i, pictures_[i].get());
-    if (direct_) {
-      coverage_[i].pixels = std::move(pictures_[i]);
-    } else {
-      pictures_[i].reset();
-    }
+  } else {
+    picture.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    decoded = picture && decode_png_rows(files_[i], row * h, h, w, picture->pixels, picture->pitch);
+    if (decoded) b.texture = SDL_CreateTextureFromSurface(sdl_, picture.get());
   }
-  return textures_[i];
+  if (!decoded || !b.texture || !picture) {
+    // A damaged sheet, or no texture memory: drawn as nothing rather than ending the game.
+    std::cerr << "snake: cannot load the sprite sheet " << sh.file << " (" << SDL_GetError() << ")\n";
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    b.texture = nullptr;
+    b.broken = true;
+    return;
+  }
+  SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
+  survey(s, row, b.coverage, picture.get());
+  if (direct_) b.coverage.pixels = std::move(picture);
 }
 
-// Once per sheet, when it is loaded: its opaque frames and its rows' visible runs.
-void SdlRenderer::survey(int i, SDL_Surface* picture) {
-  const auto& sh = sheets_[i];
-  auto& c = coverage_[i];
+// Bands of a megabyte or more that no frame has drawn for ten seconds (the portraits and the
+// reveal art of screens left behind) go; they are decoded again when next drawn.
+void SdlRenderer::release_idle_bands() {
+  constexpr long long idle_frames = 600, check_every = 60;
+  constexpr int large = 1 << 20;
+  if (++frames_begun_ % check_every != 0) return;
+  for (int i = 0; i < sprite_count; ++i) {
+    const auto& sh = sheets_[i];
+    if (std::min(sh.frames, sh.columns) * sh.frame_width * sh.frame_height * 4 < large) continue;
+    for (Band& b : bands_[i])
+      if (b.texture && b.last_drawn + idle_frames < frames_begun_) {
+        SDL_RenderFlush(sdl_);
+        SDL_DestroyTexture(b.texture);
+        b = Band{};
+      }
+  }
+}
+
+// Once per band, when it is loaded: its opaque frames and its rows' visible runs.
+void SdlRenderer::survey(Sprite s, int row, Coverage& c, SDL_Surface* picture) {
+  const auto& sh = sheet(s);
   const auto alpha_at = [&](int x, int y) { return pixel_row(picture, y)[x] >> 24; };
-  c.opaque_frames.assign(sh.frames, 1);
-  for (int f = 0; f < sh.frames; ++f) {
-    const int x0 = (f % sh.columns) * sh.frame_width, y0 = (f / sh.columns) * sh.frame_height;
-    for (int y = y0; y < y0 + sh.frame_height && c.opaque_frames[f]; ++y)
+  c.opaque_frames.assign(sh.frames, 0);
+  for (int f = row * sh.columns; f < std::min(sh.frames, (row + 1) * sh.columns); ++f) {
+    const int x0 = (f % sh.columns) * sh.frame_width;
+    c.opaque_frames[f] = 1;
+    for (int y = 0; y < sh.frame_height && c.opaque_frames[f]; ++y)
       for (int x = x0; x < x0 + sh.frame_width; ++x)
         if (alpha_at(x, y) != 255) {
           c.opaque_frames[f] = 0;
@@ -289,16 +343,16 @@ void SdlRenderer::survey(int i, SDL_Surface* picture) {
 void SdlRenderer::list_copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
                             Colour blend, Uint8 alpha) {
   const bool opaque = is_white(blend) && alpha == 255 &&
-                      coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)];
-  list_->copy(sprite_name(s), src, dst, blend, alpha, !opaque);
+                      coverage(s, frame).opaque_frames[frame_index(s, frame)];
+  list_->copy(sprite_name(s), in_sheet(s, frame, src), dst, blend, alpha, !opaque);
 }
 
 void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
                        Colour blend, Uint8 alpha) {
-  SDL_Texture* t = texture(s);
+  SDL_Texture* t = texture(s, frame);
   if (!t) return;
   const bool opaque = is_white(blend) && alpha == 255 && shortcuts_ &&
-                      coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)];
+                      coverage(s, frame).opaque_frames[frame_index(s, frame)];
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
   SDL_SetTextureAlphaMod(t, alpha);
@@ -310,7 +364,7 @@ void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect
 // an alpha to apply).
 bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, int y,
                              Colour blend, Uint8 alpha) {
-  const auto& c = coverage_[static_cast<int>(s)];
+  const auto& c = coverage(s, frame);
   if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty()) return false;
   const bool plain = is_white(blend) && alpha == 255;
   const bool opaque = c.opaque_frames[frame_index(s, frame)];
@@ -367,7 +421,7 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
 // A one-pixel frame stretched over `dst` (inside the output) is a rectangle of one colour.
 bool SdlRenderer::fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_Rect& dst,
                             Colour blend, Uint8 alpha) {
-  const auto& c = coverage_[static_cast<int>(s)];
+  const auto& c = coverage(s, frame);
   if (!direct_ || !shortcuts_ || !c.pixels || dst.w <= 0 || dst.h <= 0 || dst.x < 0 || dst.y < 0 ||
       dst.x + dst.w > direct_->w || dst.y + dst.h > direct_->h)
     return false;
@@ -434,7 +488,7 @@ const SdlRenderer::TurnedRect& SdlRenderer::turned_rect(const SDL_FRect& dst, do
 bool SdlRenderer::turned_fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
                                    double sdl_angle, SDL_FPoint centre, int flip, Colour blend,
                                    Uint8 alpha) {
-  const auto& c = coverage_[static_cast<int>(s)];
+  const auto& c = coverage(s, frame);
   if (!direct_ || !shortcuts_ || !c.pixels || direct_->w > 0x7FFF || direct_->h > 0x7FFF) return false;
   // SDL blends an unmodulated copy with the arithmetic of its plain blitter, which differs
   // from the modulated one only for a translucent pixel; that case stays with SDL.
@@ -450,7 +504,7 @@ bool SdlRenderer::turned_fill_here(Sprite s, int frame, const SDL_Rect& src, con
 void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
                               double yscale, double angle, Colour blend, double alpha) {
   const Uint8 a = alpha_byte(alpha);
-  SDL_Texture* t = xscale == 0 || yscale == 0 || a == 0 ? nullptr : texture(s);
+  SDL_Texture* t = xscale == 0 || yscale == 0 || a == 0 ? nullptr : texture(s, frame);
   if (!t) {
     start_drawing();
     return;
@@ -468,7 +522,7 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
     const SDL_Rect at = cut(dst);
     // An opaque frame over the whole output replaces every pixel: the clear can go.
     if (direct_ && shortcuts_ && is_white(blend) && a == 255 && xscale == 1 && yscale == 1 &&
-        coverage_[static_cast<int>(s)].opaque_frames[frame_index(s, frame)] && at.x <= 0 &&
+        coverage(s, frame).opaque_frames[frame_index(s, frame)] && at.x <= 0 &&
         at.y <= 0 && at.x + at.w >= direct_->w && at.y + at.h >= direct_->h) {
       if (fresh_ && list_) list_->clear();
       fresh_ = false;
@@ -485,7 +539,7 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
   SDL_SetTextureColorMod(t, blend.r, blend.g, blend.b);
   SDL_SetTextureAlphaMod(t, a);
   const SDL_FPoint centre{static_cast<float>(ox * ax), static_cast<float>(oy * ay)};
-  if (list_) list_->copy_turned(sprite_name(s), src, dst, blend, a, -angle, centre, flip);
+  if (list_) list_->copy_turned(sprite_name(s), in_sheet(s, frame, src), dst, blend, a, -angle, centre, flip);
   if (src.w == 1 && src.h == 1 && turned_fill_here(s, frame, src, dst, -angle, centre, flip, blend, a))
     return;
   SDL_RenderCopyExF(sdl_, t, &src, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
@@ -501,7 +555,7 @@ void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top,
   const int r = static_cast<int>(std::min(std::floor(left + width), double(sh.frame_width)));
   const int b = static_cast<int>(std::min(std::floor(top + height), double(sh.frame_height)));
   const Uint8 a = alpha_byte(alpha);
-  if (r <= l || b <= t || a == 0 || !texture(s)) return;
+  if (r <= l || b <= t || a == 0 || !texture(s, frame)) return;
   const SDL_Rect f = frame_rect(s, frame);
   const SDL_Rect src{f.x + l, f.y + t, r - l, b - t};
   const SDL_FRect dst{static_cast<float>(x + l - left), static_cast<float>(y + t - top),
@@ -524,7 +578,7 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
   const double b = std::min(top + height, double(sh.frame_height));
   const Uint8 a = alpha_byte(alpha);
   if (r <= l || b <= t || a == 0 || xscale == 0 || yscale == 0) return;
-  SDL_Texture* tex = texture(s);
+  SDL_Texture* tex = texture(s, frame);
   if (!tex) return;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -545,7 +599,17 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
                       static_cast<float>((f.y + local[i][1]) / th)};
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  if (list_) list_->geometry(sprite_name(s), v);
+  if (list_) {
+    // A bare program draws from the whole sheet.
+    SDL_Vertex whole[4];
+    const SDL_Rect in = in_sheet(s, frame, f);
+    for (int i = 0; i < 4; ++i) {
+      whole[i] = v[i];
+      whole[i].tex_coord = {static_cast<float>((in.x + local[i][0]) / sizes_[static_cast<int>(s)].width),
+                            static_cast<float>((in.y + local[i][1]) / sizes_[static_cast<int>(s)].height)};
+    }
+    list_->geometry(sprite_name(s), whole);
+  }
   SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
 }
 

@@ -82,20 +82,35 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
-  // What is known of a sheet's pixels once it is loaded: which frames are fully opaque and,
-  // for direct drawing, the sheet itself with the runs of visible pixels of each of its rows.
+  // What is known of a band's pixels once it is loaded: which frames are fully opaque and,
+  // for direct drawing, the band itself with the runs of visible pixels of each of its rows.
   struct Coverage {
     std::vector<char> opaque_frames;
     SurfacePtr pixels;
     std::vector<std::uint32_t> row_first;  // runs of row y: [row_first[y], row_first[y + 1])
     std::vector<std::array<std::uint16_t, 2>> runs;  // [first, end) columns
   };
+  // One row of frames of a sheet: decoded when a frame of it is first drawn, and a large one
+  // let go again once none of its frames has been drawn for a while.
+  struct Band {
+    SDL_Texture* texture = nullptr;
+    Coverage coverage;
+    long long last_drawn = 0;
+    bool broken = false;  // would not decode: drawn as nothing
+  };
   const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
   int frame_index(Sprite s, int frame) const;
+  // The frame's rectangle in its band's texture, and in the whole sheet (for the draw list).
   SDL_Rect frame_rect(Sprite s, int frame) const;
+  SDL_Rect in_sheet(Sprite s, int frame, SDL_Rect r) const;
   void start_drawing();
-  SDL_Texture* texture(Sprite s);
-  void survey(int i, SDL_Surface* picture);
+  // The band of the frame, loaded; null when it would not load.
+  Band* band(Sprite s, int frame);
+  SDL_Texture* texture(Sprite s, int frame);
+  const Coverage& coverage(Sprite s, int frame) { return band(s, frame)->coverage; }
+  void load_band(Sprite s, int row, Band& b);
+  void release_idle_bands();
+  void survey(Sprite s, int row, Coverage& c, SDL_Surface* picture);
   // Copies `src` of the sheet of `s` onto `dst` with this blend colour and alpha, without a
   // blend when the frame is opaque and drawn as it is.
   void copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,
@@ -123,9 +138,10 @@ class SdlRenderer : public Renderer {
   DrawList* list_ = nullptr;
   SDL_Texture* room_ = nullptr;
   std::array<SpriteSheet, sprite_count> sheets_;
-  std::array<SurfacePtr, sprite_count> pictures_;  // sheets not drawn yet
-  std::array<SDL_Texture*, sprite_count> textures_{};
-  std::array<Coverage, sprite_count> coverage_;
+  std::array<std::string, sprite_count> files_;
+  std::array<PictureSize, sprite_count> sizes_;
+  std::array<std::vector<Band>, sprite_count> bands_;
+  long long frames_begun_ = 0;
   // Where SDL's rotation puts a turned rectangle: found once per placement by letting SDL draw
   // it on a scratch picture, as runs [first, end) of covered columns by row.
   struct TurnedRect {

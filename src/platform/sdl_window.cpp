@@ -364,7 +364,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   if (TTF_Init() != 0)
     throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");
   const std::string assets_dir = find_assets_dir(options.assets_dir);
-  AssetCatalogue assets(assets_dir, true);
+  AssetCatalogue assets(assets_dir);
   const FontFaces fonts = find_fonts(AssetConfig(assets_dir), assets_dir);
   const std::string data_dir = find_data_dir(options.data_dir);
 

@@ -28,7 +28,7 @@ std::string find_assets_dir(const std::string& option);
 // The data directory: `option` when given, else the user's data directory for the game.
 std::string find_data_dir(const std::string& option);
 
-// Reads the manifest and decodes every sheet and sound header; throws StartupError naming
+// Reads the manifest and every sheet's and sound's header; throws StartupError naming
 // the first file that is missing or broken.
 void check_assets(const std::string& assets_dir);
 
