@@ -4,7 +4,7 @@ BUILD ?= build
 WEB ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean web web-run
+.PHONY: run test build deps bench fuzz soak clean web web-run
 
 deps:
 	@bash scripts/install-deps
@@ -35,6 +35,19 @@ test: web
 
 bench: build
 	./$(BUILD)/bench/snake_bench
+
+# Every fuzz target for FUZZ_SECONDS, one after the other; what they find is kept in
+# $(BUILD)/tests/fuzz_corpus, a failing input beside it.
+FUZZ_SECONDS ?= 60
+fuzz: build
+	@test -s $(BUILD)/tests/fuzz_targets.txt || { echo "fuzz: clang++ with libFuzzer is needed"; exit 1; }
+	@cd $(BUILD)/tests && for t in $$(tr ';' ' ' < fuzz_targets.txt); do \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  ./$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$${t}- \
+	    fuzz_corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t 2>&1 | grep -E "^stat::number_of_executed_units|SUMMARY|ERROR" \
+	    || true; \
+	  ! ls $${t}-crash-* $${t}-leak-* $${t}-timeout-* $${t}-oom-* >/dev/null 2>&1 || { echo "fuzz: $$t failed"; exit 1; }; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(WEB)

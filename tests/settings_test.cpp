@@ -119,3 +119,35 @@ TEST(Settings, AnUnwritableDataDirectoryDoesNotStopTheGame) {
   EXPECT_FALSE(game.platform().files().exists("setting.ini"));
   EXPECT_EQ(game.g().build, 1077);
 }
+
+TEST(Settings, EachDamagedLineIsLostOnItsOwn) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    int damaged_lines;
+    double language, high_score;  // what [system] language and [game] high_score read as
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"whole", "[system]\nlanguage = 2\n[game]\nhigh_score = 9\n", 0, 2, 9},
+      {"CRLF and a byte-order mark", "\xEF\xBB\xBF[system]\r\nlanguage = 2\r\n[game]\r\nhigh_score = 9\r\n", 0, 2, 9},
+      {"NUL in a section header", "[system]\0\nlanguage = 2\n[game]\nhigh_score = 9\n"s, 1, 2, 9},
+      {"NUL in a value", "[system]\nlanguage = 2\0\n[game]\nhigh_score = 9\n"s, 1, -1, 9},
+      {"a byte that is not UTF-8", "[system]\nlanguage = \x82\n[game]\nhigh_score = 9\n", 1, -1, 9},
+      {"a byte-order mark inside", "[system]\n\xEF\xBB\xBFlanguage = 2\n[game]\nhigh_score = 9\n", 1, -1, 9},
+      {"a line that is no key", "[system]\nlanguage 2\n[game]\nhigh_score = 9\n", 1, -1, 9},
+      {"a section never closed", "[system]\nlanguage = 2\n[game\nhigh_score = 9\n", 1, 2, -1},
+      {"UTF-16 LE", "\xFF\xFE[\0s\0y\0s\0t\0e\0m\0]\0\n\0l\0a\0n\0g\0u\0a\0g\0e\0=\0\x32\0\n\0"s, 0, 2, -1},
+      {"UTF-16 BE", "\xFE\xFF\0[\0s\0y\0s\0t\0e\0m\0]\0\n\0l\0a\0n\0g\0u\0a\0g\0e\0=\0\x32\0\n"s, 0, 2, -1},
+      {"UTF-16 with a lone surrogate", "\xFF\xFE[\0g\0a\0m\0e\0]\0\n\0\x00\xD8\n\0h\0i\0g\0h\0_\0s\0c\0o\0r\0e\0=\0\x39\0"s, 1, -1, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(settings::readable_ini_text(c.raw).damaged_lines, c.damaged_lines);
+    Game game;
+    write_file(game.data_dir(), "setting.ini", c.raw);
+    settings::IniFile ini(game.platform().files(), "setting.ini");
+    EXPECT_EQ(ini.read("system", "language", -1), c.language);
+    EXPECT_EQ(ini.read("game", "high_score", -1), c.high_score);
+  }
+}

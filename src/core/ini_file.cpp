@@ -85,7 +85,9 @@ std::string_view trimmed(std::string_view s) {
 // The line as SimpleIni reads it back exactly, or nothing when it cannot be read.
 std::optional<std::string> readable_form(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (!platform::is_plain_text(line)) return std::nullopt;
+  // A byte-order mark inside the file would read as the start of the file once saved.
+  if (!platform::is_plain_text(line) || line.find("\xEF\xBB\xBF") != std::string_view::npos)
+    return std::nullopt;
   const auto t = trimmed(line);
   if (t.empty()) return std::string();
   if (t[0] == ';' || t[0] == '#') return std::string(t);
