@@ -14,6 +14,7 @@
 #include "platform/startup.h"
 #include "replay/replay_file.h"
 #include "replay/timedemo.h"
+#include "replay/viewer_controls.h"
 #include "replay/watch.h"
 
 namespace {
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
       return usage_error("cannot write " + *out);
 
   platform::AppFactory make_game = [](platform::Platform& p) {
-    return std::make_unique<core::Controller>(p);
+    return std::make_unique<replay::ViewerControls>(p);
   };
   if (o.watched_replay)
     make_game = [watched_level](platform::Platform& p) {

@@ -126,14 +126,21 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
   app->start_up();
   int status = 0;
   bool shot_taken = false;
+  bool input_taken = true;
   for (long long frame = 1;; ++frame) {
-    p.scripted_input().begin_frame();
+    // Input given while no frame runs (a slow replay) waits for the next frame that does.
+    if (input_taken) p.scripted_input().begin_frame();
     script.apply(frame, p.scripted_input());
     p.events().frame = frame;
     const auto started = std::chrono::steady_clock::now();
-    session.begin_frame(frame);
-    app->frame();
-    session.end_frame();
+    const int due = app->frames_due();
+    input_taken = due > 0;
+    if (due > 0) session.begin_frame(frame);
+    for (int k = 0; k < due; ++k) {
+      if (k > 0) p.scripted_input().begin_frame();  // the edges go to the first frame only
+      app->frame();
+    }
+    if (due > 0) session.end_frame();
     if (frame_times.is_open())
       frame_times << frame << ' '
                   << std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count()

@@ -74,6 +74,15 @@ inline constexpr int key_left = 37;
 inline constexpr int key_up = 38;
 inline constexpr int key_right = 39;
 inline constexpr int key_down = 40;
+// The replay viewer's keys. The window gives `[` and `]` as key_slower and key_faster, and a
+// gamepad its left and right shoulder buttons.
+inline constexpr int key_tab = 9;          // fast-forward while held
+inline constexpr int key_page_up = 33;     // 5 seconds back
+inline constexpr int key_page_down = 34;   // 5 seconds on
+inline constexpr int key_home = 36;        // back to the start
+inline constexpr int key_period = 190;     // one frame on while paused
+inline constexpr int key_slower = 219;     // `[`
+inline constexpr int key_faster = 221;     // `]`
 
 // Input as it stands in the current frame (touch button 1 is the mouse's left button).
 class Input {
@@ -171,6 +180,11 @@ class Random {
   virtual double whole(double n) = 0;  // a whole number from 0 to n, both included
   virtual double real(double x) = 0;   // a real in [0, x)
   virtual void reseed() = 0;           // from the clock, or reproducibly from --seed
+  // The generator's whole state, and setting it back, so that a stretch of frames can be
+  // run again from a moment saved earlier (the replay viewer's seek). A generator that
+  // cannot give its state returns an empty text and ignores it coming back.
+  virtual std::string saved_state() const { return {}; }
+  virtual void restore_state(const std::string&) {}
 };
 
 class Dialogs {
@@ -228,6 +242,11 @@ class App {
   // True while the player steers a live round: a gamepad's stick is then the arrow keys
   // instead of a pointer.
   virtual bool steering_round() const { return false; }
+  // Asked by the frame clock before each shown frame: how many frames to run for it. The
+  // platform runs them back to back, the input's edges going to the first, and shows the
+  // picture of the last; 0 shows the last picture again and keeps the input for the next
+  // frame that runs. The replay viewer's speed is set this way, out of the game's sight.
+  virtual int frames_due() { return 1; }
 };
 
 }  // namespace platform

@@ -42,6 +42,8 @@ int button_key(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
     case SDL_CONTROLLER_BUTTON_START: return key_back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return key_slower;  // the replay viewer's speed
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return key_faster;
     default: return 0;
   }
 }

@@ -51,6 +51,13 @@ int key_code(const SDL_Keysym& key) {
     case SDLK_DOWN: return key_down;
     case SDLK_RETURN: return 13;
     case SDLK_SPACE: return 32;
+    case SDLK_TAB: return key_tab;
+    case SDLK_PAGEUP: return key_page_up;
+    case SDLK_PAGEDOWN: return key_page_down;
+    case SDLK_HOME: return key_home;
+    case SDLK_PERIOD: return key_period;
+    case SDLK_LEFTBRACKET: return key_slower;
+    case SDLK_RIGHTBRACKET: return key_faster;
     default: break;
   }
   if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 'A' + (key.sym - SDLK_a);
@@ -413,19 +420,24 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const int due = clock.advance((now - before) / ticks_per_second);
     before = now;
+    // Each shown frame runs as many of the game's frames as it asks for (the replay
+    // viewer's speed); the input waits for the next shown frame that runs one.
     for (int k = 0; k < due && running; ++k) {
-      p->run_frame(*app, ++frame);
-      const bool last = p->end_requested || p->closed || (options.frames && frame >= *options.frames);
-      if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0))
-        dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
-      if (last) {
-        running = false;
-      } else if (p->restart_requested) {
-        p->restart_requested = false;
-        app.reset();
-        install_replay_file(p->files(), assets_dir);
-        app = make_app(*p);
-        app->start_up();
+      const int frames = app->frames_due();
+      for (int f = 0; f < frames && running; ++f) {
+        p->run_frame(*app, ++frame);
+        const bool last = p->end_requested || p->closed || (options.frames && frame >= *options.frames);
+        if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0))
+          dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
+        if (last) {
+          running = false;
+        } else if (p->restart_requested) {
+          p->restart_requested = false;
+          app.reset();
+          install_replay_file(p->files(), assets_dir);
+          app = make_app(*p);
+          app->start_up();
+        }
       }
     }
     if (due > 0) {

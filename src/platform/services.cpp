@@ -288,6 +288,22 @@ void SeededRandom::reseed() {
   if (log_) log_->add({{"event", "reseed"}});
 }
 
+std::string SeededRandom::saved_state() const {
+  std::ostringstream out;
+  out << reseeds_ << ' ' << engine_;
+  return out.str();
+}
+
+void SeededRandom::restore_state(const std::string& state) {
+  std::istringstream in(state);
+  std::uint64_t reseeds = 0;
+  std::mt19937_64 engine;
+  if (in >> reseeds >> engine) {
+    reseeds_ = reseeds;
+    engine_ = engine;
+  }
+}
+
 // ---- asset settings
 
 Settings parse_services(std::string_view text, const std::string& file) {

@@ -86,6 +86,8 @@ class SeededRandom : public Random {
   double whole(double n) override;
   double real(double x) override;
   void reseed() override;
+  std::string saved_state() const override;
+  void restore_state(const std::string& state) override;
 
  private:
   double unit();

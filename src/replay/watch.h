@@ -2,11 +2,11 @@
 // (the --replay option and the timedemo): no language screen and no menus until the back key.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/controller.h"
+#include "replay/viewer_controls.h"
 
 namespace replay {
 
@@ -17,21 +17,16 @@ namespace replay {
 // memory.
 void open_viewer_alone(core::Controller& g, std::optional<int> level);
 
-// The game whose start-up opens the viewer alone.
-class Watcher : public platform::App {
+// The game, with the viewer's controls, whose start-up opens the viewer alone.
+class Watcher : public ViewerControls {
  public:
-  Watcher(platform::Platform& p, std::optional<int> level)
-      : game_(std::make_unique<core::Controller>(p)), level_(level) {}
+  Watcher(platform::Platform& p, std::optional<int> level) : ViewerControls(p), level_(level) {}
   void start_up() override {
-    game_->start_up();
-    open_viewer_alone(*game_, level_);
+    ViewerControls::start_up();
+    open_viewer_alone(game(), level_);
   }
-  void frame() override { game_->frame(); }
-  std::string dump_state() const override { return game_->dump_state(); }
-  core::Controller& game() { return *game_; }
 
  private:
-  std::unique_ptr<core::Controller> game_;
   std::optional<int> level_;
 };
 
