@@ -688,8 +688,12 @@ void SdlRenderer::draw_text(double x, double y, std::string_view utf8) {
 }
 
 void SdlRenderer::draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign,
-                                int valign, int wrap_width) {
-  put_text(x, y, utf8, c, 255, default_text_size, halign, valign, wrap_width);
+                                int valign, int wrap_width, int size) {
+  put_text(x, y, utf8, c, 255, size, halign, valign, wrap_width);
+}
+
+int SdlRenderer::box_text_height(std::string_view utf8, int wrap_width, int size) {
+  return utf8.empty() ? 0 : text(utf8, size, 1, wrap_width).height;
 }
 
 }  // namespace platform

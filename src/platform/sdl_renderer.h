@@ -51,7 +51,9 @@ class SdlRenderer : public Renderer {
 
   // Text for the platform's own boxes, wrapped at `wrap_width` pixels, on the current target.
   void draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign, int valign,
-                     int wrap_width);
+                     int wrap_width, int size = default_text_size);
+  // The height such a text takes.
+  int box_text_height(std::string_view utf8, int wrap_width, int size = default_text_size);
   SDL_Renderer* sdl() const { return sdl_; }
 
   void set_view(double x, double y, double width, double height, double angle) override;

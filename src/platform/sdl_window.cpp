@@ -18,6 +18,8 @@
 #include "platform/runner.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_gamepad.h"
+#include "platform/sdl_message_box.h"
+#include "platform/sdl_placement.h"
 #include "platform/sdl_renderer.h"
 #include "platform/services.h"
 #include "platform/startup.h"
@@ -26,19 +28,6 @@
 namespace platform {
 
 namespace {
-
-// Where the screen sits in the window as it is now. Asked of the window, not the renderer:
-// while the room picture is the render target the renderer reports the picture's size.
-WindowPlacement placement_of(SDL_Window* window) {
-  int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
-  SDL_GetWindowSize(window, &points_w, &points_h);
-  SDL_GetWindowSizeInPixels(window, &pixels_w, &pixels_h);
-  return WindowPlacement::of(points_w, points_h, pixels_w, pixels_h);
-}
-
-SDL_FRect output_rect(const WindowPlacement& p) {
-  return {float(p.box.x), float(p.box.y), float(p.box.width), float(p.box.height)};
-}
 
 int key_code(const SDL_Keysym& key) {
   switch (key.sym) {
@@ -65,27 +54,9 @@ int key_code(const SDL_Keysym& key) {
   return 1000 + key.scancode;  // any other key: counts only as "a key was pressed"
 }
 
-// The labels of a box in the language of its text (the platform does not know the setting).
-struct BoxLabels {
-  const char* ok;
-  const char* yes;
-  const char* no;
-};
-BoxLabels labels_for(std::string_view text) {
-  bool kana = false;
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
-    if (b0 == 0xE3 && (b1 == 0x81 || b1 == 0x82 || b1 == 0x83)) kana = true;  // U+3040..U+30FF
-    if (b0 >= 0xEA && b0 <= 0xED) return {"확인", "예", "아니오"};            // Hangul syllables
-  }
-  if (kana) return {"OK", "はい", "いいえ"};
-  return {"OK", "Yes", "No"};
-}
-
 class SdlWindowPlatform;
 
-// Message and question boxes: the system's message box, or when that fails our own box
-// drawn in the window, so that a question is always put to the player.
+// Message and question boxes, drawn in the window over the frame that opens them.
 class SdlDialogs : public Dialogs {
  public:
   SdlDialogs(SdlWindowPlatform& p, EventLog& log) : p_(p), log_(log) {}
@@ -106,9 +77,7 @@ class SdlDialogs : public Dialogs {
   }
 
  private:
-  // The index of the button chosen; the last button is the one for "back".
-  int ask(std::string_view text, const std::vector<const char*>& buttons);
-  int own_box(const std::string& text, const std::vector<const char*>& buttons);
+  int ask(std::string_view text, const std::vector<std::string>& buttons);
   SdlWindowPlatform& p_;
   EventLog& log_;
 };
@@ -120,8 +89,10 @@ class SdlWindowPlatform : public Platform {
       : window(window),
         audio_(assets, log_,
                [] {
+                 // While a sound is waited for, the window can still be closed.
                  SDL_Delay(static_cast<Uint32>(frame_seconds * 1000));
                  SDL_PumpEvents();
+                 if (SDL_HasEvent(SDL_QUIT)) throw WindowClosed();
                }),
         files_(data_dir),
         random_(options.seed, &log_),
@@ -214,7 +185,13 @@ class SdlWindowPlatform : public Platform {
     pending_.clear();
     log_.frame = frame;
     renderer_.begin_frame();
-    app.frame();
+    try {
+      app.frame();
+    } catch (const WindowClosed&) {
+      // Closed while the frame waited (a box, a sound): every file the game writes is
+      // replaced whole, so ending here leaves none torn.
+      closed = true;
+    }
   }
 
   void show() {
@@ -251,7 +228,7 @@ class SdlWindowPlatform : public Platform {
   }
 
   SdlRenderer& sdl_renderer() { return renderer_; }
-  WindowPlacement placement() const { return placement_of(window); }
+  GamepadInput& gamepad() { return gamepad_; }
 
   SDL_Window* window;
   bool end_requested = false, restart_requested = false, closed = false;
@@ -272,80 +249,10 @@ class SdlWindowPlatform : public Platform {
   std::optional<int> day_;
 };
 
-int SdlDialogs::ask(std::string_view text, const std::vector<const char*>& buttons) {
-  const std::string body(text);
-  std::vector<SDL_MessageBoxButtonData> data;
-  for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-    Uint32 flags = 0;
-    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (i + 1 == static_cast<int>(buttons.size())) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    data.push_back({flags, i, buttons[i]});
-  }
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, p_.window, "Snowfield Snake", body.c_str(),
-                               static_cast<int>(data.size()), data.data(), nullptr};
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) return own_box(body, buttons);
-  // Closing the box without a button counts as the "back" button.
-  return chosen < 0 ? static_cast<int>(buttons.size()) - 1 : chosen;
-}
-
-// Our own box over the frame drawn so far: a panel with the text and a row of buttons;
-// a click on a button, Return (first button) or the back key (last button) closes it.
-int SdlDialogs::own_box(const std::string& text, const std::vector<const char*>& buttons) {
-  auto& r = p_.sdl_renderer();
-  SDL_Renderer* sdl = r.sdl();
-  const int count = static_cast<int>(buttons.size());
-  constexpr float panel_x = 30, panel_w = 300, button_h = 36, button_gap = 10;
-  auto button_rect = [&](int i, float panel_bottom) {
-    const float w = (panel_w - button_gap * (count + 1)) / count;
-    return SDL_FRect{panel_x + button_gap + i * (w + button_gap), panel_bottom - button_gap - button_h, w,
-                     button_h};
-  };
-  constexpr float panel_y = 220, panel_h = 200;
-  int chosen = -1;
-  while (chosen < 0) {
-    const auto l = p_.placement();
-    r.show_frame(output_rect(l));
-    // Draw in screen coordinates scaled into the letterbox.
-    const SDL_Rect viewport{int(l.box.x), int(l.box.y), int(l.box.width), int(l.box.height)};
-    SDL_RenderSetViewport(sdl, &viewport);
-    SDL_RenderSetScale(sdl, float(l.box.width / screen_width), float(l.box.height / screen_height));
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 160);
-    const SDL_FRect dim{0, 0, screen_width, screen_height};
-    SDL_RenderFillRectF(sdl, &dim);
-    SDL_SetRenderDrawColor(sdl, 40, 40, 56, 255);
-    const SDL_FRect panel{panel_x, panel_y, panel_w, panel_h};
-    SDL_RenderFillRectF(sdl, &panel);
-    r.draw_box_text(screen_width / 2.0, panel_y + 16, text, white, 1, 0, int(panel_w) - 24);
-    for (int i = 0; i < count; ++i) {
-      const SDL_FRect b = button_rect(i, panel_y + panel_h);
-      SDL_SetRenderDrawColor(sdl, 90, 90, 120, 255);
-      SDL_RenderFillRectF(sdl, &b);
-      r.draw_box_text(b.x + b.w / 2, b.y + b.h / 2, buttons[i], white, 1, 1, 0);
-    }
-    SDL_RenderSetScale(sdl, 1, 1);
-    SDL_RenderSetViewport(sdl, nullptr);
-    SDL_RenderPresent(sdl);
-
-    SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
-    if (e.type == SDL_QUIT) {
-      p_.closed = true;
-      chosen = count - 1;
-    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) chosen = 0;
-      if (key_code(e.key.keysym) == key_back) chosen = count - 1;
-    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-      const SDL_FPoint at{float(l.screen_x(e.button.x)), float(l.screen_y(e.button.y))};
-      for (int i = 0; i < count; ++i) {
-        const SDL_FRect b = button_rect(i, panel_y + panel_h);
-        if (at.x >= b.x && at.x < b.x + b.w && at.y >= b.y && at.y < b.y + b.h) chosen = i;
-      }
-    }
-  }
-  r.continue_frame();
-  return chosen;
+int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& buttons) {
+  BoxHost host{p_.window, p_.sdl_renderer(), p_.gamepad(),
+               [this](const SDL_KeyboardEvent& key) { return p_.window_key(key); }};
+  return show_box(host, text, buttons);
 }
 
 int default_scale() {

@@ -1,0 +1,180 @@
+// sdl_message_box.cpp -- a cream card with a gold rim over the dimmed frame, its text in ink
+// and a row of buttons, like the game's own panels.
+#include "platform/sdl_message_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl_placement.h"
+
+namespace platform {
+
+namespace {
+
+constexpr SDL_Colour ink{26, 28, 44, 255}, gold{244, 180, 27, 255}, cream{255, 243, 214, 255},
+    navy{41, 54, 111, 255}, frost{148, 176, 194, 255}, shade{0, 0, 0, 150};
+constexpr Colour ink_text{26, 28, 44};
+constexpr int text_size = 15, button_text_size = 14;
+constexpr float panel_x = 36, panel_w = screen_width - 2 * panel_x, margin = 20, button_h = 34,
+                button_gap = 12;
+
+// Filled row by row in screen pixels, so that the corners step like the game's pixel art.
+void fill_round_rect(SDL_Renderer* sdl, SDL_FRect r, float radius, SDL_Colour c) {
+  SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+  for (float y = 0; y < r.h; ++y) {
+    const float from_edge = std::min(y + 0.5f, r.h - y - 0.5f);
+    float inset = 0;
+    if (from_edge < radius) {
+      const float d = radius - from_edge;
+      inset = std::round(radius - std::sqrt(std::max(0.f, radius * radius - d * d)));
+    }
+    const SDL_FRect row{r.x + inset, r.y + y, r.w - 2 * inset, 1};
+    SDL_RenderFillRectF(sdl, &row);
+  }
+}
+
+struct Layout {
+  SDL_FRect panel;
+  std::vector<SDL_FRect> buttons;
+  float text_y;
+};
+
+Layout layout(float text_height, int count) {
+  Layout l;
+  const float h = margin + text_height + margin + button_h + margin;
+  l.panel = {panel_x, std::round((screen_height - h) / 2), panel_w, h};
+  l.text_y = l.panel.y + margin;
+  const float w = (panel_w - 2 * margin - button_gap * (count - 1)) / count;
+  for (int i = 0; i < count; ++i)
+    l.buttons.push_back({panel_x + margin + i * (w + button_gap), l.panel.y + h - margin - button_h, w, button_h});
+  return l;
+}
+
+int button_at(const Layout& l, double x, double y) {
+  for (int i = 0; i < static_cast<int>(l.buttons.size()); ++i) {
+    const SDL_FRect& b = l.buttons[i];
+    if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
+  }
+  return -1;
+}
+
+void draw(BoxHost& host, const std::string& text, const std::vector<std::string>& buttons, const Layout& l,
+          int highlighted) {
+  SdlRenderer& r = host.renderer;
+  SDL_Renderer* sdl = r.sdl();
+  const auto place = placement_of(host.window);
+  r.show_frame(output_rect(place));
+  // From here on in screen coordinates, scaled into the letterbox.
+  const SDL_Rect viewport{int(place.box.x), int(place.box.y), int(place.box.width), int(place.box.height)};
+  SDL_RenderSetViewport(sdl, &viewport);
+  SDL_RenderSetScale(sdl, float(place.box.width / screen_width), float(place.box.height / screen_height));
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl, shade.r, shade.g, shade.b, shade.a);
+  const SDL_FRect all{0, 0, screen_width, screen_height};
+  SDL_RenderFillRectF(sdl, &all);
+  const SDL_FRect p = l.panel;
+  fill_round_rect(sdl, p, 10, ink);
+  fill_round_rect(sdl, {p.x + 1, p.y + 1, p.w - 2, p.h - 2}, 9, gold);
+  fill_round_rect(sdl, {p.x + 4, p.y + 4, p.w - 8, p.h - 8}, 7, cream);
+  r.draw_box_text(screen_width / 2.0, l.text_y, text, ink_text, 1, 0, int(panel_w - 2 * margin), text_size);
+  for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+    const SDL_FRect& b = l.buttons[i];
+    const bool lit = i == highlighted;
+    fill_round_rect(sdl, b, 6, ink);
+    if (lit) fill_round_rect(sdl, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, 5, gold);
+    fill_round_rect(sdl, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, 4, lit ? navy : frost);
+    r.draw_box_text(b.x + b.w / 2, b.y + b.h / 2, buttons[i], lit ? white : ink_text, 1, 1, 0, button_text_size);
+  }
+  SDL_RenderSetScale(sdl, 1, 1);
+  SDL_RenderSetViewport(sdl, nullptr);
+  SDL_RenderPresent(sdl);
+}
+
+}  // namespace
+
+BoxLabels labels_for(std::string_view text) {
+  bool kana = false;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
+    if (b0 == 0xE3 && (b1 == 0x81 || b1 == 0x82 || b1 == 0x83)) kana = true;  // U+3040..U+30FF
+    if (b0 >= 0xEA && b0 <= 0xED) return {"확인", "예", "아니오"};            // Hangul syllables
+  }
+  if (kana) return {"OK", "はい", "いいえ"};
+  return {"OK", "Yes", "No"};
+}
+
+int show_box(BoxHost& host, std::string_view shown, const std::vector<std::string>& buttons) {
+  std::string text(shown);
+  std::erase(text, '\r');
+  const int count = static_cast<int>(buttons.size()), last = count - 1;
+  const Layout l =
+      layout(float(host.renderer.box_text_height(text, int(panel_w - 2 * margin), text_size)), count);
+  int chosen = -1, highlighted = 0, pressed = -1;
+  std::vector<ScriptEvent> ignored;
+  auto at_pointer = [&](int x, int y) {
+    const auto place = placement_of(host.window);
+    return button_at(l, place.screen_x(x), place.screen_y(y));
+  };
+  auto move = [&](int step) { highlighted = std::clamp(highlighted + step, 0, last); };
+  auto take = [&](const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: throw WindowClosed();
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (host.window_key(e.key) || e.type == SDL_KEYUP || e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+          case SDLK_SPACE: chosen = highlighted; break;
+          case SDLK_ESCAPE:
+          case SDLK_BACKSPACE:
+          case SDLK_AC_BACK: chosen = last; break;
+          case SDLK_LEFT:
+          case SDLK_UP: move(-1); break;
+          case SDLK_RIGHT:
+          case SDLK_DOWN:
+          case SDLK_TAB: move(1); break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (const int b = at_pointer(e.motion.x, e.motion.y); b >= 0) highlighted = b;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) pressed = at_pointer(e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && pressed >= 0 && at_pointer(e.button.x, e.button.y) == pressed)
+          chosen = pressed;
+        pressed = -1;
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: chosen = highlighted; break;
+          case SDL_CONTROLLER_BUTTON_B:
+          case SDL_CONTROLLER_BUTTON_BACK:
+          case SDL_CONTROLLER_BUTTON_START: chosen = last; break;
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          case SDL_CONTROLLER_BUTTON_DPAD_UP: move(-1); break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: move(1); break;
+          default: break;
+        }
+        break;
+      default: host.gamepad.take_event(e, ignored); break;  // plugged in or out meanwhile
+    }
+  };
+  while (chosen < 0) {
+    draw(host, text, buttons, l, highlighted);
+    SDL_Event e;
+    // Asleep until something happens; everything that came meanwhile is taken before the next
+    // drawing.
+    if (!SDL_WaitEventTimeout(&e, 500)) continue;
+    take(e);
+    while (chosen < 0 && SDL_PollEvent(&e)) take(e);
+  }
+  host.renderer.continue_frame();
+  return chosen;
+}
+
+}  // namespace platform
