@@ -46,7 +46,7 @@ class WindowBox : public testing::Test {
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-    platform::AssetCatalogue assets(SNAKE_ASSETS, true);
+    platform::AssetCatalogue assets(SNAKE_ASSETS);
     renderer_ = new platform::SdlRenderer(
         sdl_, assets, platform::find_fonts(platform::AssetConfig(SNAKE_ASSETS), SNAKE_ASSETS));
     gamepad_ = new platform::GamepadInput;
