@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -207,6 +209,129 @@ TEST(AssetsArt, TheFallingSnowShowsAtEveryDarkness) {
     for (std::size_t i = 0; i < with.size(); ++i) clear += with[i] - without[i] >= 40 ? 1 : 0;
     EXPECT_GT(clear, 360 * 640 / 100);  // one pixel in a hundred, some thousand flakes' worth
   }
+}
+
+// A piece of the board as a player sees it: which of its 31 x 31 pixels are drawn inside its
+// dark ink outline, and its main colour (the commonest of them).
+struct Piece {
+  std::vector<bool> mask;
+  platform::Colour main;
+};
+
+// Every skin's first cell facing down and every item's first cell, drawn side by side over
+// two grounds in one frame each.
+std::vector<Piece> board_pieces(int skins, int items) {
+  using platform::Sprite;
+  platform::RunOptions o;
+  o.assets_dir = SNAKE_ASSETS;
+  o.data_dir = testing_support::fresh_dir("assets-pieces");
+  platform::HeadlessSession session(o);
+  const auto place = [](int i) { return std::pair{(i % 11) * 32, (i / 11) * 32}; };
+  std::vector<std::vector<platform::Colour>> shots;
+  for (const platform::Colour ground : {platform::Colour{255, 0, 255}, platform::Colour{0, 255, 0}}) {
+    session.begin_frame();
+    auto& r = session.platform().renderer();
+    r.fill_rect(0, 0, 360, 640, ground);
+    for (int i = 0; i < skins + items; ++i) {
+      const auto [x, y] = place(i);
+      if (i < skins) r.draw_sprite_part(Sprite::skin_sheet, i, 0, 0, 31, 31, x, y);
+      else r.draw_sprite_part(Sprite::item_sheet, i - skins, 0, 0, 31, 31, x, y);
+    }
+    session.end_frame();
+    auto& shot = shots.emplace_back();
+    for (int y = 0; y < 640; ++y)
+      for (int x = 0; x < 360; ++x) shot.push_back(session.pixel(x, y));
+  }
+  std::vector<Piece> out;
+  for (int i = 0; i < skins + items; ++i) {
+    const auto [x0, y0] = place(i);
+    Piece p;
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = 0; y < 31; ++y)
+      for (int x = 0; x < 31; ++x) {
+        const std::size_t at = std::size_t(y0 + y) * 360 + std::size_t(x0 + x);
+        const platform::Colour c = shots[0][at];
+        const bool lit = shots[0][at] == shots[1][at] && c.r + c.g + c.b > 120;  // not the outline
+        p.mask.push_back(lit);
+        if (lit) ++counts[{c.r, c.g, c.b}];
+      }
+    int most = 0;
+    for (const auto& [c, n] : counts)
+      if (n > most) {
+        most = n;
+        p.main = {std::uint8_t(std::get<0>(c)), std::uint8_t(std::get<1>(c)), std::uint8_t(std::get<2>(c))};
+      }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+// How alike two outlines are, whatever their size: each drawn area stretched over a 16 x 16
+// grid by its bounding box, then the share of grid cells where both agree on being drawn.
+double alike_outline(const Piece& a, const Piece& b) {
+  const auto grid = [](const Piece& p) {
+    int x0 = 31, y0 = 31, x1 = -1, y1 = -1;
+    for (int y = 0; y < 31; ++y)
+      for (int x = 0; x < 31; ++x)
+        if (p.mask[std::size_t(y * 31 + x)]) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    std::vector<bool> g(256, false);
+    if (x1 < 0) return g;
+    for (int gy = 0; gy < 16; ++gy)
+      for (int gx = 0; gx < 16; ++gx) {
+        const int x = x0 + (gx * 2 + 1) * (x1 - x0 + 1) / 32, y = y0 + (gy * 2 + 1) * (y1 - y0 + 1) / 32;
+        g[std::size_t(gy * 16 + gx)] = p.mask[std::size_t(y * 31 + x)];
+      }
+    return g;
+  };
+  const auto ga = grid(a), gb = grid(b);
+  int both = 0, either = 0;
+  for (std::size_t i = 0; i < ga.size(); ++i) {
+    both += ga[i] && gb[i];
+    either += ga[i] || gb[i];
+  }
+  return either ? double(both) / either : 0;
+}
+
+// How far apart two colours look, the least of normal sight and of the two red-green
+// deficiencies (Vienot, Brettel and Mollon's simulation, on linear light), in 0..255 steps.
+double seen_apart(platform::Colour a, platform::Colour b) {
+  const auto linear = [](std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto shown = [](double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    return 255 * (c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
+  };
+  static const double sights[3][3][3] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{0.11238, 0.88762, 0}, {0.11238, 0.88762, 0}, {0.00401, -0.00401, 1}},      // protanopia
+      {{0.29275, 0.70725, 0}, {0.29275, 0.70725, 0}, {-0.02234, 0.02234, 1}}};     // deuteranopia
+  double least = 1e9;
+  for (const auto& m : sights) {
+    double d = 0;
+    const double pa[3] = {linear(a.r), linear(a.g), linear(a.b)}, pb[3] = {linear(b.r), linear(b.g), linear(b.b)};
+    for (int k = 0; k < 3; ++k) {
+      const double ca = shown(m[k][0] * pa[0] + m[k][1] * pa[1] + m[k][2] * pa[2]);
+      const double cb = shown(m[k][0] * pb[0] + m[k][1] * pb[1] + m[k][2] * pb[2]);
+      d += (ca - cb) * (ca - cb);
+    }
+    least = std::min(least, std::sqrt(d));
+  }
+  return least;
+}
+
+// No snake skin can be taken for an item: where a skin's outline is close to an item's, its
+// main colour is far from the item's, for red-green colour-blind eyes too.
+TEST(AssetsArt, NoSkinLooksLikeAnItem) {
+  constexpr int skins = 137, items = 5;
+  const std::vector<Piece> pieces = board_pieces(skins, items);
+  for (int item = 0; item < items; ++item)
+    for (int skin = 0; skin < skins; ++skin) {
+      const Piece &s = pieces[std::size_t(skin)], &it = pieces[std::size_t(skins + item)];
+      if (alike_outline(s, it) < 0.7) continue;
+      EXPECT_GT(seen_apart(s.main, it.main), 90) << "skin " << skin << " looks like item " << item;
+    }
 }
 
 TEST(AssetsManifest, ServicesNameEveryAchievementAndTheMakersPage) {

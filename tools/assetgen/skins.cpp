@@ -20,11 +20,18 @@ enum Top { no_top, cat_ears, bunny_ears, horns, antenna, sprout, spikes, beanie,
 enum Pattern { plain, stripes, spots, belly, two_tone, checks, stars, zigzag, pattern_count };
 enum Eyes { dots, shiny, happy, sleepy, cyclops, glasses, eyes_count };
 
-const std::array<Rgba, 18> bodies = {pal::snow,  pal::sky,    pal::berry, pal::green, pal::sand,  pal::lavender,
-                                     pal::orange, pal::mint,  pal::pink,  pal::blue,  pal::frost, pal::purple,
-                                     pal::lime,  pal::teal,   pal::gold,  pal::red,   pal::pale,  pal::brown};
-const std::array<Rgba, 12> accents = {pal::navy, pal::white, pal::plum, pal::sand, pal::ice,  pal::berry,
-                                      pal::teal, pal::gold,  pal::slate, pal::pink, pal::green, pal::orange};
+// Body colours. Every critter is a round-ish blob like the berry, so no body is red or any
+// colour a red-green colour-blind eye takes for the berry's red (orange, brown, green, teal,
+// slate), nor the main colour of any item (gold star, green pine, purple gift, ice crystal).
+// Boxy bodies sit closer to the gift's outline, so they also leave out the blues and lilacs
+// that such an eye takes for its purple.
+const std::array<Rgba, 12> round_bodies = {pal::snow, pal::sky,  pal::sand,  pal::lavender, pal::mint, pal::pink,
+                                           pal::blue, pal::frost, pal::lime, pal::cream,    pal::pale, pal::blush};
+const std::array<Rgba, 9> boxy_bodies = {pal::snow, pal::sand, pal::mint,  pal::pink, pal::frost,
+                                         pal::lime, pal::cream, pal::pale, pal::blush};
+// Accents: a pattern may cover half a body, so they keep clear of the berry's reds too.
+const std::array<Rgba, 12> accents = {pal::ink,  pal::white, pal::blue, pal::sand,     pal::ice,  pal::gold,
+                                      pal::sky,  pal::pink,  pal::mint, pal::lavender, pal::lime, pal::cream};
 
 struct Design {
   Shape shape;
@@ -41,9 +48,11 @@ Design design(int skin) {
   d.top = Top((skin / shape_count) % top_count);
   d.pattern = Pattern((skin * 3 + skin / (int(shape_count) * int(top_count))) % pattern_count);
   d.eyes = Eyes((skin * 5 / 3) % eyes_count);
-  d.body = bodies[std::size_t(skin * 7) % bodies.size()];
+  const bool boxy = d.shape == square_body || d.shape == wide_body || d.shape == ghost_body;
+  d.body = boxy ? boxy_bodies[std::size_t(skin * 7) % boxy_bodies.size()]
+                : round_bodies[std::size_t(skin * 7) % round_bodies.size()];
   d.accent = accents[std::size_t(skin * 5 + skin / 18) % accents.size()];
-  if (d.accent == d.body) d.accent = pal::navy;
+  if (d.accent == d.body) d.accent = pal::ink;
   if (skin == skin_count - 1) {  // the rare one, only ever drawn by the daily lottery
     d = Design{round_body, beanie, stars, shiny, pal::gold, pal::berry, true};
   }
