@@ -114,6 +114,24 @@ TEST(CliHeadless, DrawListHoldsTheChosenFramesDrawingByDrawing) {
   EXPECT_EQ(expected, 7);
 }
 
+// Runs side by side load the machine and start their threads at the same moments; the
+// pictures must still depend on the seed and the input alone. The tutorial and the main
+// menu with its texts, each run in its own data directory.
+TEST(CliHeadless, RunsSideBySideDrawTheSamePixels) {
+  constexpr int runs = 8;
+  const auto dir = fresh_dir("side-by-side");
+  std::string command;
+  for (int i = 0; i < runs; ++i)
+    command += std::string(SNAKE_BINARY) + " --headless --assets " + SNAKE_ASSETS + " --data-dir " + dir +
+               "/data" + std::to_string(i) + " --seed 4 --day 2 --input " + SNAKE_GOLDEN +
+               "/front_first_start/input.txt --frames 130 --screenshot " + dir + "/" + std::to_string(i) +
+               ".png >/dev/null 2>&1 & ";
+  ASSERT_EQ(std::system(("(" + command + "wait)").c_str()), 0);
+  const std::string first = read_file(dir, "0.png");
+  ASSERT_GT(first.size(), 1000u);
+  for (int i = 1; i < runs; ++i) EXPECT_TRUE(read_file(dir, std::to_string(i) + ".png") == first) << i;
+}
+
 TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
   const auto dir = fresh_dir("args");
   write_file(dir, "bad.txt", "1 press 10 20\n# fine\n3 press 10\n");

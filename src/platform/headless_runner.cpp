@@ -30,6 +30,7 @@ struct HeadlessSession::Canvas {
 };
 
 HeadlessSession::HeadlessSession(const RunOptions& options) {
+  settle_processor_features();
   if (!options.watched_replay) lock_.emplace(find_data_dir(options.data_dir));
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // no sound device is ever opened
   assets_dir_ = find_assets_dir(options.assets_dir);

@@ -264,6 +264,7 @@ int default_scale() {
 }  // namespace
 
 int run_window(const RunOptions& options, const AppFactory& make_app) {
+  settle_processor_features();
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first tap on the window counts
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the phone's back key is the game's
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

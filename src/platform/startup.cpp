@@ -111,6 +111,8 @@ FontFaces find_fonts(const Config& config, const std::string& assets_dir) {
   return faces;
 }
 
+void settle_processor_features() { SDL_HasSSE2(); }
+
 void install_replay_file(Files& files, const std::string& assets_dir) {
   if (files.exists("replay.txt")) return;
   std::ifstream in(fs::path(assets_dir) / "replay.txt", std::ios::binary);

@@ -41,6 +41,12 @@ using FontFaces = std::array<FontChoice, text_face_count>;
 // is installed.
 FontFaces find_fonts(const Config& config, const std::string& assets_dir);
 
+// SDL works out once, on first use, which processor features its blitters may use, without
+// a lock: threads that ask first at the same moment can leave a feature out, and a blend
+// then rounds differently (text edges a level or two apart between runs). Asked here, on
+// the main thread before any other thread exists, every run of this machine blends alike.
+void settle_processor_features();
+
 // Copies the assets' empty journal into the data directory when it has no replay.txt yet.
 void install_replay_file(Files& files, const std::string& assets_dir);
 
