@@ -15,8 +15,11 @@ namespace {
 
 using platform::Sprite;
 
-// Button labels are drawn small enough that "ジョイスティック" fits the 80-pixel button.
-constexpr int button_text_size = 8;
+// Button labels at a size that reads, centred on the button; a label longer than the button
+// is given on two lines ("ジョイ\nスティック").
+constexpr int button_text_size = 11;
+// Dark text on the light button frame (1), white on the dark one (0).
+constexpr platform::Colour button_text_on_light{26, 28, 44};
 
 void enter(core::Controller& g, const Console& c) {
   g.m_flag = 0;
@@ -81,8 +84,12 @@ void draw(core::Controller& g, const Console& c) {
     d.draw_text(r.panel_x + 20, r.panel_y + r.panel_height / 2 - 5, look.name);
     d.stretch_pixel(Sprite::panel_pixel, look.button_frame, r.button_x, r.button_y, r.button_width,
                     r.button_height, platform::white, r.button_alpha);
-    d.set_text_size(button_text_size);  // the longest Japanese labels fit the button
-    d.draw_text(r.button_x + 10, r.button_y + r.button_height / 2 - 5, look.button_text);
+    d.set_text_size(button_text_size);
+    d.set_text_align(1, 1);
+    d.set_colour(look.button_frame == 1 ? button_text_on_light : platform::white);
+    d.draw_text(r.button_x + r.button_width / 2, r.button_y + r.button_height / 2, look.button_text);
+    d.set_colour(platform::white);
+    d.set_text_align(0, 0);
     d.set_text_size(platform::default_text_size);
   }
   for (int line = 1; line <= log_lines; ++line)

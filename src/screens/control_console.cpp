@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view gesture_korean = "제스쳐", gesture_japanese = "ジェスチャー";
 constexpr std::string_view joystick_korean = "조이스틱", joystick_japanese = "ジョイスティック";
+// The button is narrower than the Japanese word: it shows it on two lines.
+constexpr std::string_view joystick_button_japanese = "ジョイ\nスティック";
 
 struct SteeringRow {
   double mode;  // the steering mode the row selects
@@ -40,7 +42,7 @@ console::RowLook look(const core::Controller& g, int row) {
   const bool gesture = g.option_database.steering == 1;
   return {in_language(g, r.korean, r.japanese), gesture ? 0 : 1,
           gesture ? in_language(g, gesture_korean, gesture_japanese)
-                  : in_language(g, joystick_korean, joystick_japanese)};
+                  : in_language(g, joystick_korean, joystick_button_japanese)};
 }
 
 void leave(core::Controller& g) { core::settings::store_control_console(g); }

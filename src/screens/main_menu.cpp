@@ -23,6 +23,7 @@ using platform::Sprite;
 constexpr int button_count = 7;
 constexpr int swipe_hint_row = 8;
 constexpr int swipe_hint_text_size = 12;
+constexpr platform::Colour swipe_hint_ground{58, 60, 70};
 constexpr int help_panel_row = 1, help_title_row = 2, help_last_strip = 14, help_button_row = 15;
 
 // Rows of the label sheet `belk_font` (column 0) for buttons 1 to 7.
@@ -222,11 +223,14 @@ void draw_buttons(core::Controller& g) {
 void draw_swipe_hint(core::Controller& g) {
   if (g.guesture_tutorial != 0) return;
   const auto& hint = g.main_menu_box[swipe_hint_row];
-  g.draw().fill_rect(hint.x, hint.y, hint.x + hint.width, hint.y + hint.height, platform::grey);
-  // A size at which the arrows stay inside their 180-pixel box.
+  // A dark grey under the white text, so it reads over the bright portrait behind it.
+  g.draw().fill_rect(hint.x, hint.y, hint.x + hint.width, hint.y + hint.height, swipe_hint_ground);
+  // A size at which the arrows stay inside their 180-pixel box; the line centred in its height.
   g.draw().set_text_size(swipe_hint_text_size);
-  g.draw().draw_text(hint.x, hint.y,
+  g.draw().set_text_align(0, 1);
+  g.draw().draw_text(hint.x, hint.y + hint.height / 2,
                      in_language(g, "<<<<<<<<<스와이프<<<<<<<<<<", "<<<<<<<<<スワイプ<<<<<<<<<<"));
+  g.draw().set_text_align(0, 0);
   g.draw().set_text_size(platform::default_text_size);
 }
 

@@ -20,6 +20,10 @@ inline constexpr int skin_count = 137;
 // Text with a one-pixel dark outline, in the CJK face (any script) or the pixel font.
 Image outlined_text(std::string_view utf8, int size, Rgba colour, Rgba edge, bool bold = true);
 Image outlined_pixel_text(std::string_view text, int scale, Rgba colour, Rgba edge);
+// A Korean and a Japanese caption on one line, a dot between, each in its own face (so kanji
+// take their Japanese forms), anti-aliased when `smooth`; a clear edge draws no outline.
+Image caption_pair(std::string_view korean, std::string_view japanese, int size, Rgba colour, Rgba edge,
+                   bool smooth = true);
 
 // A rounded panel with a border and a soft snow cap along its top edge.
 void snowy_panel(Image& img, int x, int y, int w, int h, Rgba fill_top, Rgba fill_bottom, Rgba border,

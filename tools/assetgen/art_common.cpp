@@ -1,5 +1,7 @@
 // art_common.cpp -- shared painting helpers: outlined text, snowy panels, flakes and sparkles.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "art.h"
 #include "palette.h"
@@ -9,6 +11,19 @@ namespace assetgen {
 
 Image outlined_text(std::string_view utf8, int size, Rgba colour, Rgba edge, bool bold) {
   return with_outline(cjk_text(utf8, size, colour, TextStyle{bold, false}), edge, 1, true);
+}
+
+Image caption_pair(std::string_view korean, std::string_view japanese, int size, Rgba colour, Rgba edge,
+                   bool smooth) {
+  const TextStyle style{true, smooth};
+  const auto edged = [&](const Image& t) { return edge.a ? with_outline(t, edge, 1, true) : t; };
+  const Image a = edged(cjk_text(std::string(korean) + " ·", size, colour, style));
+  const Image b = edged(cjk_text(japanese, size, colour, style));
+  const int gap = 1, h = std::max(a.height(), b.height());
+  Image out(a.width() + gap + b.width(), h);
+  out.blit(a, 0, (h - a.height()) / 2);
+  out.blit(b, a.width() + gap, (h - b.height()) / 2);
+  return out;
 }
 
 Image outlined_pixel_text(std::string_view text, int scale, Rgba colour, Rgba edge) {

@@ -179,7 +179,7 @@ Sheet stage_clear() {
   snowy_panel(img, 2, 4, 211, 43, pal::sky, pal::blue, pal::white);
   const Image title = outlined_pixel_text("STAGE CLEAR!", 2, pal::sand, pal::ink);
   blit_centred(img, title, 108, 19);
-  const Image sub = outlined_text("스테이지 클리어 · ステージクリア", 10, pal::white, pal::navy);
+  const Image sub = caption_pair("스테이지 클리어", "ステージクリア", 11, pal::white, pal::navy);
   blit_centred(img, sub, 108, 36);
   for (int k = 0; k < 2; ++k) {  // a star at each end
     const int cx = k ? 199 : 16, cy = 24;

@@ -64,7 +64,8 @@ std::vector<Sheet> maker_sheets() {
   Image img = lo.scaled(2);
   const Image name = outlined_pixel_text("SNOWFIELD STUDIO", 2, pal::sand, pal::ink);
   img.blit(name, 134 - name.width() / 2, 236);
-  const Image hint = outlined_text("눌러서 방문 · タップして訪問", 12, pal::white, pal::navy);
+  // Smooth dark letters on the pale card: at this size one-bit glyphs break up.
+  const Image hint = caption_pair("눌러서 방문", "タップして訪問", 13, pal::navy, clear);
   img.blit(hint, 134 - hint.width() / 2, 262);
   const Image url = pixel_text("github.com/snowfield-studio", pal::slate);
   img.blit(url, 134 - url.width() / 2, 284);

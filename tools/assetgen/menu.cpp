@@ -156,7 +156,7 @@ Sheet difficult() {
 // The high score title, drawn at (0, 40) above the nine digits.
 Sheet hiscore() {
   Image img(360, 24);
-  const Image sub = outlined_text("최고 점수 · ハイスコア", 10, pal::white, pal::ink);
+  const Image sub = caption_pair("최고 점수", "ハイスコア", 11, pal::white, pal::ink);
   // The plate reaches past the caption, whatever width the font gives it.
   const int plate = std::min(360, std::max(230, 148 + sub.width() + 8));
   img.fill_round_rect(0, 1, plate, 22, 6, with_alpha(pal::ink, 200));

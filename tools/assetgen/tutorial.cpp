@@ -47,8 +47,8 @@ Image page_base(std::string_view title_ko, std::string_view title_ja, int page) 
     img.fill_circle(160 + i * 20, 594, 5, pal::ink);
     img.fill_circle(160 + i * 20, 594, 4, i == page ? pal::sand : pal::slate);
   }
-  const Image next = outlined_text(page < 2 ? "터치하면 다음 · タッチで次へ" : "터치해서 시작! · タッチでスタート!", 12,
-                                   pal::white, pal::ink);
+  const Image next = page < 2 ? caption_pair("터치하면 다음", "タッチで次へ", 12, pal::white, pal::ink)
+                               : caption_pair("터치해서 시작!", "タッチでスタート!", 12, pal::white, pal::ink);
   blit_centred(img, next, W / 2, 572);
   return img;
 }
