@@ -25,14 +25,7 @@ void empty_frame_loop(benchmark::State& state, bool draw) {
   g.menu[0] = 0;  // no screen: the prologue and the footer alone
   g.language_tmp = 1;  // so that the footer has its text
   long long frame = 0;
-  for (auto _ : state) {
-    p.scripted_input().begin_frame();
-    p.events().frame = ++frame;
-    session.begin_frame();
-    g.frame();
-    session.end_frame();
-    p.virtual_audio().advance_frame();
-  }
+  for (auto _ : state) platform::step(session, g, ++frame);
   state.SetItemsProcessed(state.iterations());  // items = frames
 }
 
@@ -54,7 +47,7 @@ static void BM_DrawnFrameWithThirtyTexts(benchmark::State& state) {
   long long frame = 0;
   for (auto _ : state) {
     ++frame;
-    session.begin_frame();
+    session.begin_picture();
     r.set_view(0, 0, 360, 640, 0);
     for (int i = 0; i < 30; ++i) {
       r.set_text_align(i % 2, 0);
@@ -62,7 +55,7 @@ static void BM_DrawnFrameWithThirtyTexts(benchmark::State& state) {
                                      : "점수 " + std::to_string(frame * 30 + i);
       r.draw_text(10, 20 * i, text);
     }
-    session.end_frame();
+    session.end_picture();
   }
   state.SetItemsProcessed(state.iterations());
 }

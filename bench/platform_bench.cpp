@@ -74,7 +74,7 @@ void single_drawing(benchmark::State& state, const std::function<void(platform::
   o.draw = true;
   platform::HeadlessSession session(o);
   session.set_shortcuts(state.range(0) != 0);
-  session.begin_frame();
+  session.begin_picture();
   auto& r = session.platform().renderer();
   draw(r);  // loads the sheet
   for (auto _ : state) draw(r);

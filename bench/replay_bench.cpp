@@ -9,7 +9,7 @@
 #include "platform/runner.h"
 #include "replay/journal.h"
 #include "replay/replay_file.h"
-#include "replay/timedemo.h"
+#include "replay/watch.h"
 
 namespace {
 
@@ -40,34 +40,29 @@ void report(benchmark::State& state, long long frames) {
       benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
 }
 
-void BM_ReplayPlaybackSimulation(benchmark::State& state) {
-  const std::string dir = recorded_round_dir();
-  platform::HeadlessPlatform p({dir, SNAKE_ASSETS, 1, 1, false, ""});
-  long long frames = 0;
-  for (auto _ : state) {
-    const auto r = replay::run_timedemo(p, dir + "/replay.txt", false);
-    frames += r.frames;
-    p.events().events.clear();
-  }
-  report(state, frames);
-}
-BENCHMARK(BM_ReplayPlaybackSimulation)->Unit(benchmark::kMillisecond);
-
-void BM_ReplayPlaybackDrawn(benchmark::State& state) {
+// The timedemo of the recorded round, again and again on one session.
+void replay_playback(benchmark::State& state, bool draw) {
   platform::RunOptions options;
   options.data_dir = recorded_round_dir();
   options.assets_dir = SNAKE_ASSETS;
   options.seed = 1;
-  options.draw = true;
+  options.draw = draw;
   platform::HeadlessSession session(options);
+  const std::string journal = testing_support::read_file(options.data_dir, "replay.txt");
+  const auto watcher = [](platform::Platform& p) { return std::make_unique<replay::Watcher>(p, std::nullopt); };
   long long frames = 0;
   for (auto _ : state) {
-    const auto r = replay::run_timedemo(session.platform(), options.data_dir + "/replay.txt", true);
+    const auto r = platform::play_timedemo(session, journal, watcher);
     frames += r.frames;
     session.platform().events().events.clear();
   }
   report(state, frames);
 }
+
+void BM_ReplayPlaybackSimulation(benchmark::State& state) { replay_playback(state, false); }
+BENCHMARK(BM_ReplayPlaybackSimulation)->Unit(benchmark::kMillisecond);
+
+void BM_ReplayPlaybackDrawn(benchmark::State& state) { replay_playback(state, true); }
 BENCHMARK(BM_ReplayPlaybackDrawn)->Unit(benchmark::kMillisecond);
 
 // A live journal of 999 directions and 1000 item rows, as the end of a long round holds it.

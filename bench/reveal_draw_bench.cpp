@@ -37,9 +37,9 @@ void reveal_frame(benchmark::State& state, bool with_reveal) {
   reveal_in_full(g, static_cast<double>(state.range(0)));
   for (auto _ : state) {
     g.a_alpha = 1;  // hold it before the fade
-    session.begin_frame();
+    session.begin_picture();
     if (with_reveal) screens::bonus_reveal(g);
-    session.end_frame();
+    session.end_picture();
   }
 }
 

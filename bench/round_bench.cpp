@@ -22,13 +22,7 @@ platform::RunOptions options(const char* tag, bool draw) {
 }
 
 void run_frame(platform::HeadlessSession& session, core::Controller& g) {
-  auto& p = session.platform();
-  p.scripted_input().begin_frame();
-  ++p.events().frame;
-  session.begin_frame();
-  g.frame();
-  session.end_frame();
-  p.virtual_audio().advance_frame();
+  platform::step(session, g, session.platform().events().frame + 1);
 }
 
 // A level-3 round in play with a snake of 59 segments laid in rows 1 to 6 (head last, at

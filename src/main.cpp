@@ -1,8 +1,6 @@
 // main.cpp -- the command line; runs the game in a window, headless, or as a timedemo.
 #include <CLI/CLI.hpp>
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,7 +11,6 @@
 #include "platform/runner.h"
 #include "platform/startup.h"
 #include "replay/replay_file.h"
-#include "replay/timedemo.h"
 #include "replay/viewer_controls.h"
 #include "replay/watch.h"
 
@@ -39,13 +36,6 @@ std::optional<std::set<long long>> frame_list(const std::string& text) {
   }
   if (out.empty()) return std::nullopt;
   return out;
-}
-
-std::string number_text(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  std::ostringstream s;
-  s << v;
-  return s.str();
 }
 
 int usage_error(const std::string& message) {
@@ -87,17 +77,9 @@ int run_timedemo(platform::RunOptions options, const std::string& file, std::opt
     std::cerr << "snake: " << why << "\n";
     return 2;
   }
-  platform::HeadlessSession session(options);
-  const auto result = replay::run_timedemo(session.platform(), "", options.draw, level);
-  if (!result.loaded) {
-    std::cerr << "snake: " << (result.error.empty() ? "cannot read the replay " + journal : result.error)
-              << "\n";
-    return 2;
-  }
-  std::printf("frames=%lld length=%s score=%s cleared=%d fps=%.1f\n", result.frames,
-              number_text(result.final_length).c_str(), number_text(result.score).c_str(),
-              result.cleared ? 1 : 0, result.frames_per_second);
-  return 0;
+  return platform::run_timedemo(options, [level](platform::Platform& p) {
+    return std::make_unique<replay::Watcher>(p, level);
+  });
 }
 
 }  // namespace

@@ -132,11 +132,11 @@ class DrawnOverTwoGrounds {
     o.data_dir = testing_support::fresh_dir("assets-opacity");
     session_ = std::make_unique<platform::HeadlessSession>(o);
     for (const platform::Colour ground : {platform::Colour{255, 0, 0}, platform::Colour{0, 255, 0}}) {
-      session_->begin_frame();
+      session_->begin_picture();
       auto& r = session_->platform().renderer();
       r.fill_rect(0, 0, 360, 640, ground);
       r.draw_sprite(s, frame, 0, 0);
-      session_->end_frame();
+      session_->end_picture();
       auto& shot = shots_.emplace_back();
       for (int y = 0; y < 640; ++y)
         for (int x = 0; x < 360; ++x) shot.push_back(session_->pixel(x, y));
@@ -187,13 +187,13 @@ TEST(AssetsArt, TheFallingSnowShowsAtEveryDarkness) {
   o.data_dir = testing_support::fresh_dir("assets-snow");
   platform::HeadlessSession session(o);
   const auto shot = [&](double darkness, bool snow) {
-    session.begin_frame();
+    session.begin_picture();
     auto& r = session.platform().renderer();
     r.draw_sprite(Sprite::backdrop, 0, 0, 0);
     r.draw_sprite(Sprite::board, 0, 12, 12);
     if (darkness > 0) r.stretch_pixel(Sprite::pixel, 0, 0, 0, 360, 640, platform::white, darkness);
     if (snow) r.draw_sprite(Sprite::snow, 0, -60, -100, 1, 1, 0, platform::white, 0.5);
-    session.end_frame();
+    session.end_picture();
     std::vector<int> light;
     for (int y = 0; y < 640; ++y)
       for (int x = 0; x < 360; ++x) {
@@ -229,7 +229,7 @@ std::vector<Piece> board_pieces(int skins, int items) {
   const auto place = [](int i) { return std::pair{(i % 11) * 32, (i / 11) * 32}; };
   std::vector<std::vector<platform::Colour>> shots;
   for (const platform::Colour ground : {platform::Colour{255, 0, 255}, platform::Colour{0, 255, 0}}) {
-    session.begin_frame();
+    session.begin_picture();
     auto& r = session.platform().renderer();
     r.fill_rect(0, 0, 360, 640, ground);
     for (int i = 0; i < skins + items; ++i) {
@@ -237,7 +237,7 @@ std::vector<Piece> board_pieces(int skins, int items) {
       if (i < skins) r.draw_sprite_part(Sprite::skin_sheet, i, 0, 0, 31, 31, x, y);
       else r.draw_sprite_part(Sprite::item_sheet, i - skins, 0, 0, 31, 31, x, y);
     }
-    session.end_frame();
+    session.end_picture();
     auto& shot = shots.emplace_back();
     for (int y = 0; y < 640; ++y)
       for (int x = 0; x < 360; ++x) shot.push_back(session.pixel(x, y));

@@ -156,6 +156,7 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--replay " + dir + "/missing.txt", "missing.txt"},
       {"--replay " + dir + "/garbage.txt", "not a replay"},
       {"--timedemo " + dir + "/garbage.txt", "not a replay"},
+      {"--timedemo " + dir + "/missing.txt", "cannot read the replay"},
       {"--level 3", "--level works only with"},
       {"--level 6 --timedemo", "--level must be 1 to 5"},
   };

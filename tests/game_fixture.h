@@ -50,15 +50,13 @@ class Game {
 
   void start() { game_->start_up(); }
 
-  // Runs one frame; `script` is applied to the input after the edges of the last frame are
-  // cleared, so a press given here is "pressed" in this frame.
+  // Runs one frame as the runner does; `script` is applied to the input after the edges of
+  // the last frame are cleared, so a press given here is "pressed" in this frame.
   template <class Script>
   void frame(Script&& script) {
-    platform_.scripted_input().begin_frame();
-    script(platform_.scripted_input());
-    ++platform_.events().frame;
-    game_->frame();
-    platform_.virtual_audio().advance_frame();
+    platform_.input_feed = [&script](long long, platform::ScriptedInput& in) { script(in); };
+    platform::step(platform_, *game_, platform_.events().frame + 1);
+    platform_.input_feed = nullptr;
   }
   void frame() {
     frame([](platform::ScriptedInput&) {});

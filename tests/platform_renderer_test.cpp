@@ -128,9 +128,9 @@ class Drawn {
     o.data_dir = testing_support::fresh_dir("render-data");
     session_ = std::make_unique<platform::HeadlessSession>(o);
     session_->set_shortcuts(shortcuts);
-    session_->begin_frame();
+    session_->begin_picture();
     draw(session_->platform().renderer());
-    session_->end_frame();
+    session_->end_picture();
   }
   Colour at(int x, int y) const { return session_->pixel(x, y); }
   // Which texel (column, row) and frame of a test sheet shows at (x, y).
@@ -350,9 +350,9 @@ TEST(PlatformRenderer, EachFrameStartsBlackOnceItDraws) {
   platform::HeadlessSession session(o);
   auto& r = session.platform().renderer();
   auto frame = [&](const std::function<void()>& draw) {
-    session.begin_frame();
+    session.begin_picture();
     draw();
-    session.end_frame();
+    session.end_picture();
   };
   frame([&] { r.fill_rect(0, 0, 360, 640, platform::white); });
   EXPECT_EQ(session.pixel(5, 5), platform::white);

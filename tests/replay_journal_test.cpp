@@ -4,6 +4,7 @@
 
 #include "game_fixture.h"
 #include "replay/replay_file.h"
+#include "round/lifecycle.h"
 
 using testing_support::Game;
 using testing_support::write_file;
@@ -67,11 +68,15 @@ TEST(ReplayJournal, APlaybackResetLoadsTheRoundItsLevelAndItsFirstItem) {
       EXPECT_EQ(g.save_replay, 0);
       EXPECT_EQ(g.max_counter, 4);
       EXPECT_EQ(g.set_difficulty, k.level);
-      EXPECT_EQ(g.difficulty_database.rival_on, k.rival_on);
-      EXPECT_EQ(g.difficulty_database.hurdle_sets, k.hurdle_sets);
       EXPECT_EQ(g.replay_database.counts.item_cursor, 1);
       EXPECT_EQ(g.item_box.kind, 1);
       EXPECT_EQ(replay::rival_count(g), 2);
+      // The round's reset gives the played-back round the profile of the level it read.
+      g.difficulty_database = {1, 1, 1};
+      play::reset_round(g);
+      EXPECT_EQ(g.set_difficulty, k.level);
+      EXPECT_EQ(g.difficulty_database.rival_on, k.rival_on);
+      EXPECT_EQ(g.difficulty_database.hurdle_sets, k.hurdle_sets);
     }
   }
 }

@@ -6,7 +6,8 @@
 
 #include "core/dump.h"
 #include "replay/replay_file.h"
-#include "replay/timedemo.h"
+#include "platform/runner.h"
+#include "replay/watch.h"
 #include "round_greedy.h"
 
 using testing_support::Game;
@@ -285,28 +286,23 @@ TEST(ReplayRound, TheTimedemoPlaysTheSavedRoundToItsEndAndChangesNothing) {
   const std::string dir = testing_support::fresh_dir("replay-timedemo");
   const LiveRound live = play_live(dir, 5, 7);
   const std::string settings_before = testing_support::read_file(dir, "setting.ini");
-  platform::HeadlessPlatform p({dir, SNAKE_ASSETS, 99, 1, false, ""});
-  const auto r = replay::run_timedemo(p, dir + "/replay.txt", false);
-  EXPECT_TRUE(r.loaded);
+  platform::RunOptions options;
+  options.data_dir = dir;
+  options.assets_dir = SNAKE_ASSETS;
+  options.seed = 99;
+  options.day = 1;
+  options.draw = false;
+  platform::HeadlessSession session(options);
+  const auto watcher = [](platform::Platform& p) { return std::make_unique<replay::Watcher>(p, std::nullopt); };
+  const auto r = platform::play_timedemo(session, live.saved, watcher);
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.frames, static_cast<long long>(live.trace.rbegin()->first) + 1) << "from the reset to the rest";
-  EXPECT_EQ(r.final_length, live.trace.rbegin()->second.tail_long);
-  EXPECT_EQ(r.score, live.trace.rbegin()->second.n_score);
-  EXPECT_FALSE(r.cleared);
+  const auto& last = live.trace.rbegin()->second;
+  EXPECT_EQ(r.report, "length=" + std::to_string(int(last.tail_long)) +
+                          " score=" + std::to_string(int(last.n_score)) + " cleared=0");
   EXPECT_GT(r.frames_per_second, 0);
   EXPECT_EQ(testing_support::read_file(dir, "setting.ini"), settings_before);
   EXPECT_EQ(testing_support::read_file(dir, "replay.txt"), live.saved);
-
-  // Any file will do; one that cannot be read, or that is no journal at all, is refused.
-  write_file(dir, "other.txt", live.saved);
-  EXPECT_EQ(replay::run_timedemo(p, dir + "/other.txt", false).final_length, r.final_length);
-  for (const char* bad : {"missing.txt", "garbage.txt"}) {
-    write_file(dir, "garbage.txt", "not a journal\n");
-    const auto refused = replay::run_timedemo(p, dir + "/" + bad, false);
-    EXPECT_FALSE(refused.loaded) << bad;
-    EXPECT_NE(refused.error, "") << bad;
-    EXPECT_EQ(refused.frames, 0) << bad;
-  }
 }
 
 TEST(ReplayRound, TheViewersButtonStopsTheRoundFromTheNextFrameOn) {

@@ -107,6 +107,12 @@ int HeadlessPlatform::day_of_month() const {
   return local.tm_mday;
 }
 
+void HeadlessPlatform::take_input(const App&, long long frame, bool new_edges) {
+  if (new_edges) input_.begin_frame();
+  if (input_feed) input_feed(frame, input_);
+  log_.frame = frame;
+}
+
 void HeadlessPlatform::end_application() {
   end_requested = true;
   log_.add({{"event", "exit"}});

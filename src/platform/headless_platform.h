@@ -4,10 +4,12 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "platform/frame_loop.h"
 #include "platform/platform.h"
 #include "platform/services.h"
 
@@ -79,7 +81,9 @@ class LoggedDialogs : public Dialogs {
   EventLog& log_;
 };
 
-class HeadlessPlatform : public Platform {
+// The platform's side of a frame: `input_feed` asked for the frame's input first, the virtual
+// sound clock one frame on after.
+class HeadlessPlatform : public Platform, public FrameHost {
  public:
   explicit HeadlessPlatform(HeadlessOptions options);
   ~HeadlessPlatform() override;
@@ -96,6 +100,14 @@ class HeadlessPlatform : public Platform {
   int day_of_month() const override;
   void end_application() override;
   void restart_application() override;
+  void take_input(const App& app, long long frame, bool new_edges) override;
+  void clear_input_edges() override { input_.begin_frame(); }
+  void begin_picture() override {}
+  void end_picture() override {}
+  void end_frame() override { audio_.advance_frame(); }
+
+  // Gives the input of a frame (the runner's input script, a test's touches); may be empty.
+  std::function<void(long long frame, ScriptedInput&)> input_feed;
 
   ScriptedInput& scripted_input() { return input_; }
   LoggedDialogs& logged_dialogs() { return dialogs_; }

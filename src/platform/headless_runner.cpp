@@ -61,7 +61,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options) {
     }
     platform_->set_renderer(std::move(renderer));
   }
-  install_replay_file(platform_->files(), assets_dir_);
+  if (!options.frame_times.empty()) frame_times_.open(options.frame_times, std::ios::trunc);
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -69,16 +69,32 @@ HeadlessSession::~HeadlessSession() {
   canvas_.reset();
 }
 
-void HeadlessSession::begin_frame(long long frame) {
-  if (draw_list_) draw_list_->begin_frame(frame);
+void HeadlessSession::take_input(const App& app, long long frame, bool new_edges) {
+  platform_->take_input(app, frame, new_edges);
+  frame_ = frame;
+  frame_started_ = std::chrono::steady_clock::now();
+}
+
+void HeadlessSession::clear_input_edges() { platform_->clear_input_edges(); }
+
+void HeadlessSession::begin_picture() {
+  if (draw_list_) draw_list_->begin_frame(frame_);
   if (canvas_) canvas_->renderer->begin_frame();
 }
 
-void HeadlessSession::end_frame() {
+void HeadlessSession::end_picture() {
   if (!canvas_) return;
   canvas_->renderer->end_frame({0, 0, float(screen_width), float(screen_height)});
   SDL_RenderPresent(canvas_->sdl);
   if (draw_list_) draw_list_->present();
+}
+
+void HeadlessSession::end_frame() {
+  if (frame_times_.is_open())
+    frame_times_ << frame_ << ' '
+                 << std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frame_started_).count()
+                 << '\n';
+  platform_->end_frame();
 }
 
 bool HeadlessSession::save_screenshot(const std::string& path) {
@@ -91,12 +107,6 @@ bool HeadlessSession::save_screenshot(const std::string& path) {
   }
   if (!ok) std::cerr << "snake: cannot write the screenshot " << path << "\n";
   return ok;
-}
-
-std::string dump_line(long long frame, const std::string& state) {
-  const std::string head = "{\"frame\":" + std::to_string(frame);
-  if (state.size() <= 2) return head + "}";
-  return head + "," + state.substr(1);
 }
 
 Colour HeadlessSession::pixel(int x, int y) const {
@@ -118,62 +128,11 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
   HeadlessSession session(options);
   HeadlessPlatform& p = session.platform();
   p.logged_dialogs().answers = script.answers;
-  std::ofstream dump;
-  if (!options.dump.empty()) dump.open(options.dump, std::ios::trunc);
-  std::ofstream frame_times;
-  if (!options.frame_times.empty()) frame_times.open(options.frame_times, std::ios::trunc);
-
-  auto app = make_app(p);
-  app->start_up();
-  int status = 0;
-  bool shot_taken = false;
-  bool input_taken = true;
-  for (long long frame = 1;; ++frame) {
-    // Input given while no frame runs (a slow replay) waits for the next frame that does.
-    if (input_taken) p.scripted_input().begin_frame();
-    script.apply(frame, p.scripted_input());
-    p.events().frame = frame;
-    const auto started = std::chrono::steady_clock::now();
-    const int due = app->frames_due();
-    input_taken = due > 0;
-    if (due > 0) session.begin_frame(frame);
-    for (int k = 0; k < due; ++k) {
-      if (k > 0) p.scripted_input().begin_frame();  // the edges go to the first frame only
-      app->frame();
-    }
-    if (due > 0) session.end_frame();
-    if (frame_times.is_open())
-      frame_times << frame << ' '
-                  << std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count()
-                  << '\n';
-    p.virtual_audio().advance_frame();
-
-    const bool last = p.end_requested || (options.frames && frame >= *options.frames);
-    if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0)) {
-      dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
-    }
-    if (!options.screenshot.empty() && !shot_taken &&
-        (options.screenshot_at ? frame == *options.screenshot_at : last)) {
-      shot_taken = true;
-      if (!session.save_screenshot(options.screenshot)) status = 1;
-    }
-    // A run that ends before the frame asked for still leaves a picture: its last frame.
-    if (last && !options.screenshot.empty() && !shot_taken) {
-      std::cerr << "snake: the run ended at frame " << frame << ", before frame "
-                << *options.screenshot_at << "; the screenshot shows frame " << frame << "\n";
-      shot_taken = true;
-      if (!session.save_screenshot(options.screenshot)) status = 1;
-    }
-    if (last) break;
-    if (p.restart_requested) {
-      p.restart_requested = false;
-      app.reset();
-      install_replay_file(p.files(), session.assets_dir());
-      app = make_app(p);
-      app->start_up();
-    }
+  p.input_feed = [&script](long long frame, ScriptedInput& input) { script.apply(frame, input); };
+  FrameLoop loop(session, make_app, options, session.assets_dir());
+  while (loop.step()) {
   }
-  return status;
+  return loop.status();
 }
 
 }  // namespace platform

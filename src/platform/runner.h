@@ -1,14 +1,18 @@
-// runner.h -- the two ways to run the game: in a window, or headless for tests and
-// benchmarks. Free of SDL, so the command line can use it.
+// runner.h -- the ways to run the game: in a window, headless for tests and benchmarks, and
+// as a timedemo. Free of SDL, so the command line can use it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "platform/frame_loop.h"
 #include "platform/headless_platform.h"
 #include "platform/platform.h"
 
@@ -39,31 +43,45 @@ struct RunOptions {
   std::optional<std::string> watched_replay;
 };
 
-// Makes the game for a platform: called at start and again at every restart.
-using AppFactory = std::function<std::unique_ptr<App>(Platform&)>;
-
-// One line of --dump: the frame first, then the state object's fields.
-std::string dump_line(long long frame, const std::string& state);
-
 // Both runners throw StartupError (exit code 1) and ScriptError (exit code 2); otherwise
 // they return the process's exit code.
 int run_headless(const RunOptions& options, const AppFactory& make_app);
 int run_window(const RunOptions& options, const AppFactory& make_app);
 
-// A headless platform ready to run: assets checked, the replay file installed and, when
-// drawing, the software renderer on a 360 x 640 picture in place.
-class HeadlessSession {
+// Makes the game for a timedemo.
+using TimedemoFactory = std::function<std::unique_ptr<TimedemoApp>(Platform&)>;
+
+struct TimedemoResult {
+  long long frames = 0;  // from the round's reset to its end
+  std::string report;    // the game's words on the round: "length=N score=N cleared=0|1"
+  double frames_per_second = 0;
+  std::string error;  // the round did not end
+};
+
+// --timedemo: plays the journal of options.watched_replay headless as fast as possible and
+// prints frames, the round's report and frames per second.
+int run_timedemo(const RunOptions& options, const TimedemoFactory& make);
+
+// A headless platform ready to run: assets checked and, when drawing, the software renderer
+// on a 360 x 640 picture in place. Around each frame it clears the room before and shows it
+// through the camera view after, besides the platform's own side of the frame.
+class HeadlessSession : public RunHost {
  public:
   explicit HeadlessSession(const RunOptions& options);
-  ~HeadlessSession();
-  HeadlessPlatform& platform() { return *platform_; }
+  ~HeadlessSession() override;
+  HeadlessPlatform& platform() override { return *platform_; }
   const std::string& assets_dir() const { return assets_dir_; }
-  // Around the game's frame: clears the room before, shows it through the camera view after.
-  // `frame` counts the run's frames; the draw list writes those it was asked for.
-  void begin_frame(long long frame = 0);
-  void end_frame();
-  // The frame as shown; false (with a message on stderr) when it cannot be written.
-  bool save_screenshot(const std::string& path);
+  // Besides the platform's own side of the frame: the draw list writes the frames it was
+  // asked for, and --frame-times the time from the input taken to the frame's end.
+  void take_input(const App& app, long long frame, bool new_edges) override;
+  void clear_input_edges() override;
+  // The picture alone (also for drawing without a game): cleared, then shown through the view.
+  void begin_picture() override;
+  void end_picture() override;
+  void end_frame() override;
+  bool end_requested() const override { return platform_->end_requested; }
+  bool take_restart_request() override { return std::exchange(platform_->restart_requested, false); }
+  bool save_screenshot(const std::string& path) override;
   // One pixel of the frame as shown (black without drawing).
   Colour pixel(int x, int y) const;
   // Off: the drawing takes SDL's own paths only (to compare the renderer's shortcuts with).
@@ -77,7 +95,14 @@ class HeadlessSession {
   std::string assets_dir_;
   std::unique_ptr<Canvas> canvas_;  // null with --nodraw
   std::unique_ptr<DrawList> draw_list_;
+  std::ofstream frame_times_;
+  long long frame_ = 0;
+  std::chrono::steady_clock::time_point frame_started_;
   std::unique_ptr<HeadlessPlatform> platform_;
 };
+
+// The timedemo on a session: `replay_text` played from the round's reset to its end, at most
+// a million frames, on the session's platform with its data directory only watched.
+TimedemoResult play_timedemo(HeadlessSession& session, std::string replay_text, const TimedemoFactory& make);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/asset_catalogue.h"
@@ -82,7 +83,7 @@ class SdlDialogs : public Dialogs {
   EventLog& log_;
 };
 
-class SdlWindowPlatform : public Platform {
+class SdlWindowPlatform : public Platform, public RunHost {
  public:
   SdlWindowPlatform(const RunOptions& options, SDL_Window* window, SDL_Renderer* sdl,
                     AssetCatalogue& assets, const FontFaces& fonts, const std::string& data_dir)
@@ -122,11 +123,11 @@ class SdlWindowPlatform : public Platform {
     return local.tm_mday;
   }
   void end_application() override {
-    end_requested = true;
+    end_requested_ = true;
     log_.add({{"event", "exit"}});
   }
   void restart_application() override {
-    restart_requested = true;
+    restart_requested_ = true;
     log_.add({{"event", "restart"}});
   }
 
@@ -177,21 +178,25 @@ class SdlWindowPlatform : public Platform {
       std::cerr << "snake: cannot switch the full screen (" << SDL_GetError() << ")\n";
   }
 
-  // Runs one frame of the game with the input gathered since the last one.
-  void run_frame(App& app, long long frame) {
-    input_.begin_frame();
+  // The input gathered since the last shown frame that ran a game frame; the picture is
+  // presented once the frames due have run.
+  void take_input(const App& app, long long frame, bool new_edges) override {
+    if (new_edges) input_.begin_frame();
     gamepad_.advance_frame(app.steering_round(), pending_);
     for (const auto& e : pending_) apply_event(e, input_);
     pending_.clear();
     log_.frame = frame;
-    renderer_.begin_frame();
-    try {
-      app.frame();
-    } catch (const WindowClosed&) {
-      // Closed while the frame waited (a box, a sound): every file the game writes is
-      // replaced whole, so ending here leaves none torn.
-      closed = true;
-    }
+  }
+  void clear_input_edges() override { input_.begin_frame(); }
+  void begin_picture() override { renderer_.begin_frame(); }
+  void end_picture() override {}
+  void end_frame() override {}
+  Platform& platform() override { return *this; }
+  bool end_requested() const override { return end_requested_ || closed; }
+  bool take_restart_request() override { return std::exchange(restart_requested_, false); }
+  bool save_screenshot(const std::string&) override {
+    std::cerr << "snake: screenshots are taken headless only\n";
+    return false;
   }
 
   void show() {
@@ -231,9 +236,10 @@ class SdlWindowPlatform : public Platform {
   GamepadInput& gamepad() { return gamepad_; }
 
   SDL_Window* window;
-  bool end_requested = false, restart_requested = false, closed = false;
+  bool closed = false;
 
  private:
+  bool end_requested_ = false, restart_requested_ = false;
   EventLog log_;
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
@@ -309,17 +315,12 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   if (!owned.r)
     throw StartupError(std::string("snake: cannot draw in the window (") + SDL_GetError() + ")");
 
-  std::ofstream dump;
-  if (!options.dump.empty()) dump.open(options.dump, std::ios::trunc);
   auto p = std::make_unique<SdlWindowPlatform>(options, window, owned.r, assets, fonts, data_dir);
-  install_replay_file(p->files(), assets_dir);
-  auto app = make_app(*p);
-  app->start_up();
+  FrameLoop loop(*p, make_app, options, assets_dir);
 
   const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 before = SDL_GetPerformanceCounter();
   FrameClock clock;
-  long long frame = 0;
   bool running = true;
   while (running) {
     SDL_Event e;
@@ -328,24 +329,13 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const int due = clock.advance((now - before) / ticks_per_second);
     before = now;
-    // Each shown frame runs as many of the game's frames as it asks for (the replay
-    // viewer's speed); the input waits for the next shown frame that runs one.
     for (int k = 0; k < due && running; ++k) {
-      const int frames = app->frames_due();
-      for (int f = 0; f < frames && running; ++f) {
-        p->run_frame(*app, ++frame);
-        const bool last = p->end_requested || p->closed || (options.frames && frame >= *options.frames);
-        if (dump.is_open() && (options.dump_at.empty() ? last : options.dump_at.count(frame) != 0))
-          dump << dump_line(frame, app->dump_state()) << '\n' << std::flush;
-        if (last) {
-          running = false;
-        } else if (p->restart_requested) {
-          p->restart_requested = false;
-          app.reset();
-          install_replay_file(p->files(), assets_dir);
-          app = make_app(*p);
-          app->start_up();
-        }
+      try {
+        running = loop.step();
+      } catch (const WindowClosed&) {
+        // Closed while the frame waited (a box, a sound): every file the game writes is
+        // replaced whole, so ending here leaves none torn.
+        running = false;
       }
     }
     if (due > 0) {
@@ -356,9 +346,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
       if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
     }
   }
-  app.reset();
-  p.reset();
-  return 0;
+  return loop.status();
 }
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include "core/controller.h"
 #include "core/settings.h"
 #include "replay/replay_file.h"
-#include "round/difficulty.h"
 
 namespace replay {
 namespace {
@@ -69,7 +68,6 @@ void reset_journal(core::Controller& g) {
     g.save_replay = 0;
     load_saved_round(g);
     g.set_difficulty = core::settings::read_number(g, core::settings::setting_ini, "game", "difficulty", 1);
-    play::set_difficulty_profile(g, g.set_difficulty);
     if (const JournalRow* row = take_next(g, db.counts.item_cursor, db.counts.item_count)) {
       g.item_box.cell_x = row->item_x;
       g.item_box.cell_y = row->item_y;

@@ -14,7 +14,8 @@ struct ReplayDatabase;
 namespace replay {
 
 // Round reset: clear rows 0 to 999; live play records the first item; playback loads
-// replay.txt, reads the level, sets the profile and takes the first item row.
+// replay.txt, reads the level it was played at into set_difficulty and takes the first item
+// row (the round then sets the level's profile).
 void reset_journal(core::Controller& g);
 
 void take_step_direction(core::Controller& g);    // playback: next `dir` into master_direction

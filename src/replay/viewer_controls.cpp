@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace replay {
 namespace {
@@ -74,6 +75,14 @@ bool round_at_rest(const core::Controller& g) {
          head.offset_y == 0;
 }
 
+// Whole numbers without a decimal point, others as a stream prints them.
+std::string number_text(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
 std::string speed_text(double speed) {
   char text[16];
   std::snprintf(text, sizeof text, "%g×", speed);
@@ -119,6 +128,14 @@ ViewerControls::~ViewerControls() = default;
 void ViewerControls::start_up() { game_->start_up(); }
 
 std::string ViewerControls::dump_state() const { return game_->dump_state(); }
+
+bool ViewerControls::round_over() const { return round_at_rest(*game_); }
+
+std::string ViewerControls::round_report() const {
+  const auto& g = *game_;
+  return "length=" + number_text(g.tail_long) + " score=" + number_text(g.n_score) +
+         " cleared=" + (g.game_clear == 1 ? "1" : "0");
+}
 
 bool ViewerControls::viewer_open() const {
   const auto& g = *game_;

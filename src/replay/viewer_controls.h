@@ -17,7 +17,9 @@
 
 namespace replay {
 
-class ViewerControls : public platform::App {
+// The timedemo runs it too: it tells when the viewer's round has come to rest and what it
+// came to.
+class ViewerControls : public platform::TimedemoApp {
  public:
   explicit ViewerControls(platform::Platform& p);
   ~ViewerControls() override;
@@ -26,6 +28,8 @@ class ViewerControls : public platform::App {
   int frames_due() override;
   std::string dump_state() const override;
   bool steering_round() const override { return game_->steering_round(); }
+  bool round_over() const override;
+  std::string round_report() const override;
   core::Controller& game() { return *game_; }
 
   // The speed the viewer runs at now (1 outside the viewer).

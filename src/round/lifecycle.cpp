@@ -11,6 +11,7 @@
 #include "replay/journal.h"
 #include "round/board.h"
 #include "round/bonus.h"
+#include "round/difficulty.h"
 #include "round/hud.h"
 #include "round/hurdles.h"
 #include "round/items.h"
@@ -124,6 +125,7 @@ void reset_round(core::Controller& g) {
   reset_hurdles(g);
   reset_item(g);
   replay::reset_journal(g);
+  if (g.playback()) set_difficulty_profile(g, g.set_difficulty);  // the saved round's level
   clear_grids(g);
   reset_snake(g);
   g.ai_database = {};

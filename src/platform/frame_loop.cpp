@@ -1,0 +1,72 @@
+// frame_loop.cpp -- the frame step and the run of frames around it.
+#include "platform/frame_loop.h"
+
+#include <iostream>
+
+#include "platform/runner.h"
+#include "platform/startup.h"
+
+namespace platform {
+
+int step(FrameHost& host, App& app, long long frame) {
+  host.take_input(app, frame, host.input_taken);
+  const int due = app.frames_due();
+  host.input_taken = due > 0;
+  if (due > 0) {
+    host.begin_picture();
+    for (int k = 0; k < due; ++k) {
+      if (k > 0) host.clear_input_edges();
+      app.frame();
+    }
+    host.end_picture();
+  }
+  host.end_frame();
+  return due;
+}
+
+std::string dump_line(long long frame, const std::string& state) {
+  const std::string head = "{\"frame\":" + std::to_string(frame);
+  if (state.size() <= 2) return head + "}";
+  return head + "," + state.substr(1);
+}
+
+FrameLoop::FrameLoop(RunHost& host, AppFactory make_app, const RunOptions& options,
+                     std::string assets_dir)
+    : host_(host), make_app_(std::move(make_app)), options_(options), assets_dir_(std::move(assets_dir)) {
+  if (!options_.dump.empty()) dump_.open(options_.dump, std::ios::trunc);
+  start_game();
+}
+
+FrameLoop::~FrameLoop() = default;
+
+// At start and at every restart: the old game goes before the new one is made.
+void FrameLoop::start_game() {
+  app_.reset();
+  install_replay_file(host_.platform().files(), assets_dir_);
+  app_ = make_app_(host_.platform());
+  app_->start_up();
+}
+
+bool FrameLoop::step() {
+  platform::step(host_, *app_, ++frame_);
+  const bool last = host_.end_requested() || (options_.frames && frame_ >= *options_.frames);
+  if (dump_.is_open() && (options_.dump_at.empty() ? last : options_.dump_at.count(frame_) != 0))
+    dump_ << dump_line(frame_, app_->dump_state()) << '\n' << std::flush;
+  if (!options_.screenshot.empty() && !shot_taken_) take_screenshot(last);
+  if (last) return false;
+  if (host_.take_restart_request()) start_game();
+  return true;
+}
+
+// In the frame asked for; a run that ends before it still leaves a picture: its last frame.
+void FrameLoop::take_screenshot(bool last) {
+  const bool asked = options_.screenshot_at ? frame_ == *options_.screenshot_at : last;
+  if (!asked && !last) return;
+  if (!asked)
+    std::cerr << "snake: the run ended at frame " << frame_ << ", before frame "
+              << *options_.screenshot_at << "; the screenshot shows frame " << frame_ << "\n";
+  shot_taken_ = true;
+  if (!host_.save_screenshot(options_.screenshot)) status_ = 1;
+}
+
+}  // namespace platform
