@@ -38,10 +38,17 @@ FontChoice find_system_face(TextFace face) {
                                   : FontChoice{SNAKE_JAPANESE_FACE, SNAKE_JAPANESE_INDEX};
 }
 #else
+// Loading fontconfig's configuration and font caches is most of a lookup's time, so it is
+// loaded once for every face the process looks up.
+static FcConfig* font_config() {
+  static FcConfig* const config = FcInitLoadConfigAndFonts();
+  return config;
+}
+
 FontChoice find_system_face(TextFace face) {
   const char* pattern_text =
       face == TextFace::korean ? "Noto Sans CJK KR:lang=ko" : "Noto Sans CJK JP:lang=ja";
-  FcConfig* fc = FcInitLoadConfigAndFonts();
+  FcConfig* fc = font_config();
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
   FcConfigSubstitute(fc, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -63,7 +70,6 @@ FontChoice find_system_face(TextFace face) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  FcConfigDestroy(fc);
   return choice;
 }
 #endif
