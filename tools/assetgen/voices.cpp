@@ -99,7 +99,7 @@ std::vector<float> say(const Voice& v, const char* text) {
 std::vector<Clip> make_voices() {
   const Voice vessa{"ja+f3", 62, 70, 175, 1.06, 0.2, 5.5, 5200, 0.12};
   const Voice lumo{"ko+f5", 78, 90, 165, 1.18, 0.35, 6.5, 5000, 0.1};
-  const Voice kettrin{"ja+f1", 46, 45, 150, 0.95, 0.12, 4.8, 4200, 0.16};
+  const Voice kettrin{"ja+f1", 46, 45, 150, 0.95, 0.12, 4.8, 3200, 0.16};
   const struct {
     const char* name;
     const Voice* voice;
