@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/headless_platform.h"
 #include "platform/runner.h"
 #include "platform/services.h"
+#include "platform/sheet_pixels.h"
 #include "platform/startup.h"
 
 namespace {
@@ -103,3 +105,24 @@ static void BM_RendererOpaqueBackdrop(benchmark::State& state) {
   single_drawing(state, [](platform::Renderer& r) { r.draw_sprite(platform::Sprite::backdrop, 0, 0, 0); });
 }
 BENCHMARK(BM_RendererOpaqueBackdrop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// One row of frames of a sheet decoded, as the renderer does when a frame of it is first
+// drawn: the first and the last row of the portraits (every row above is read through).
+void band_decode(benchmark::State& state, const char* file, int frame_width, int frame_height) {
+  const std::string path = std::string(SNAKE_ASSETS) + "/" + file;
+  const int row = static_cast<int>(state.range(0)), width = 5 * frame_width;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * frame_height);
+  for (auto _ : state)
+    if (!platform::decode_png_rows(path, row * frame_height, frame_height, width, pixels.data(), width * 4))
+      state.SkipWithError("the band did not decode");
+}
+
+}  // namespace
+
+static void BM_PortraitBandDecode(benchmark::State& state) { band_decode(state, "version.png", 396, 640); }
+BENCHMARK(BM_PortraitBandDecode)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+static void BM_RevealArtBandDecode(benchmark::State& state) { band_decode(state, "reveal_art.png", 480, 480); }
+BENCHMARK(BM_RevealArtBandDecode)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,6 @@
 // decoded when it is first drawn, so that nothing is decoded that is never shown.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
