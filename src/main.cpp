@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/controller.h"
+#include "platform/clip_export.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
 #include "platform/startup.h"
@@ -60,9 +61,10 @@ std::optional<std::string> watched_journal(const std::string& path, std::string&
   return text.str();
 }
 
-// The timedemo watches the data directory like --replay: nothing there is written. Without a
-// saved round there it plays the empty journal a first start would install.
-int run_timedemo(platform::RunOptions options, const std::string& file, std::optional<int> level) {
+// The saved round a timedemo or a clip plays: `file`, else the data directory's, else (on a
+// first start) the empty journal the game would install. Both only watch the data
+// directory, as --replay does: nothing there is written.
+bool watch_saved_round(platform::RunOptions& options, const std::string& file) {
   namespace fs = std::filesystem;
   std::string journal = file;
   if (journal.empty()) {
@@ -73,11 +75,21 @@ int run_timedemo(platform::RunOptions options, const std::string& file, std::opt
   }
   std::string why;
   options.watched_replay = watched_journal(journal, why);
-  if (!options.watched_replay) {
-    std::cerr << "snake: " << why << "\n";
-    return 2;
-  }
+  if (!options.watched_replay) std::cerr << "snake: " << why << "\n";
+  return options.watched_replay.has_value();
+}
+
+int run_timedemo(platform::RunOptions options, const std::string& file, std::optional<int> level) {
+  if (!watch_saved_round(options, file)) return 2;
   return platform::run_timedemo(options, [level](platform::Platform& p) {
+    return std::make_unique<replay::Watcher>(p, level);
+  });
+}
+
+int run_export(platform::RunOptions options, const platform::ClipOptions& clip,
+               const std::string& file, std::optional<int> level) {
+  if (!watch_saved_round(options, file)) return 2;
+  return platform::run_export(options, clip, [level](platform::Platform& p) {
     return std::make_unique<replay::Watcher>(p, level);
   });
 }
@@ -134,6 +146,17 @@ int main(int argc, char** argv) {
                                    "Difficulty (1 to 5) of the round watched with --replay or "
                                    "--timedemo (default: the saved settings')")
                         ->type_name("N");
+  platform::ClipOptions clip;
+  double clip_to = 0;
+  auto* export_opt = cli.add_option("--export", clip.path,
+                                    "Render the saved round (the --replay file, else the data "
+                                    "directory's) headless into an animated .webp or .gif clip")
+                         ->type_name("OUT");
+  auto* from_opt =
+      cli.add_option("--from", clip.from, "Start of the clip, seconds from the round's start")->type_name("S");
+  auto* to_opt =
+      cli.add_option("--to", clip_to, "End of the clip, seconds (default: the round's end)")->type_name("S");
+  auto* fps_opt = cli.add_option("--fps", clip.fps, "Pictures a second in the clip (1 to 60)")->type_name("N");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -167,11 +190,23 @@ int main(int argc, char** argv) {
     o.draw_list_at = {1};
   }
   const bool timedemo_mode = timedemo_opt->count() != 0;
-  if (level_opt->count() && replay_file.empty() && !timedemo_mode)
-    return usage_error("--level works only with --replay or --timedemo");
+  const bool export_mode = export_opt->count() != 0;
+  if (level_opt->count() && replay_file.empty() && !timedemo_mode && !export_mode)
+    return usage_error("--level works only with --replay, --timedemo or --export");
+  for (const auto* opt : {from_opt, to_opt, fps_opt})
+    if (opt->count() && !export_mode) return usage_error(opt->get_name() + " works only with --export");
+  if (export_mode) {
+    if (clip.fps < 1 || clip.fps > 60) return usage_error("--fps must be 1 to 60");
+    if (!std::isfinite(clip.from) || clip.from < 0) return usage_error("--from must be 0 or more seconds");
+    if (to_opt->count()) {
+      if (!std::isfinite(clip_to) || clip_to <= clip.from) return usage_error("--to must come after --from");
+      clip.to = clip_to;
+    }
+    if (nodraw) return usage_error("--export needs drawing: drop --nodraw");
+  }
   const std::optional<int> watched_level =
       level_opt->count() ? std::optional<int>(level) : std::nullopt;
-  if (!replay_file.empty() && !timedemo_mode) {
+  if (!replay_file.empty() && !timedemo_mode && !export_mode) {
     std::string why;
     o.watched_replay = watched_journal(replay_file, why);
     if (!o.watched_replay) {
@@ -179,7 +214,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!headless && !timedemo_mode) {
+  if (!headless && !timedemo_mode && !export_mode) {
     for (const auto& [given, name] : {std::pair{!o.input.empty(), "--input"},
                                       {!o.screenshot.empty(), "--screenshot"}, {nodraw, "--nodraw"},
                                       {!o.draw_list.empty(), "--draw-list"},
@@ -201,6 +236,7 @@ int main(int argc, char** argv) {
     };
   try {
     if (timedemo_mode) return run_timedemo(o, timedemo.empty() ? replay_file : timedemo, watched_level);
+    if (export_mode) return run_export(o, clip, replay_file, watched_level);
     return headless ? platform::run_headless(o, make_game) : platform::run_window(o, make_game);
   } catch (const platform::ScriptError& e) {
     std::cerr << e.what() << "\n";

@@ -119,6 +119,12 @@ Colour HeadlessSession::pixel(int x, int y) const {
   return c;
 }
 
+const std::uint8_t* HeadlessSession::picture(int& pitch) const {
+  if (!canvas_) return nullptr;
+  pitch = canvas_->screen->pitch;
+  return static_cast<const std::uint8_t*>(canvas_->screen->pixels);
+}
+
 void HeadlessSession::set_shortcuts(bool on) {
   if (canvas_) canvas_->renderer->set_shortcuts(on);
 }

@@ -249,14 +249,16 @@ class App {
   virtual int frames_due() { return 1; }
 };
 
-// What a timedemo runs: the game on its replay viewer alone, playing the platform's
-// replay.txt from the round's reset to its end.
+// What a timedemo or a clip runs: the game on its replay viewer alone, playing the
+// platform's replay.txt from the round's reset to its end.
 class TimedemoApp : public App {
  public:
   // The round's last frame has run: the snake came to rest after the end.
   virtual bool round_over() const = 0;
   // What the round came to, as the timedemo prints it: "length=N score=N cleared=0|1".
   virtual std::string round_report() const = 0;
+  // How far the round has come, 0 to 1, as the viewer's progress bar shows it.
+  virtual double round_progress() const = 0;
 };
 
 }  // namespace platform

@@ -84,6 +84,9 @@ class HeadlessSession : public RunHost {
   bool save_screenshot(const std::string& path) override;
   // One pixel of the frame as shown (black without drawing).
   Colour pixel(int x, int y) const;
+  // The frame as shown, rows of `pitch` bytes of B, G, R and an unused byte; null without
+  // drawing.
+  const std::uint8_t* picture(int& pitch) const;
   // Off: the drawing takes SDL's own paths only (to compare the renderer's shortcuts with).
   void set_shortcuts(bool on);
 

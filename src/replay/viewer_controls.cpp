@@ -137,6 +137,11 @@ std::string ViewerControls::round_report() const {
          " cleared=" + (g.game_clear == 1 ? "1" : "0");
 }
 
+double ViewerControls::round_progress() const {
+  const auto& c = game_->replay_database.counts;
+  return c.dir_count > 0 ? c.dir_cursor / c.dir_count : 0;
+}
+
 bool ViewerControls::viewer_open() const {
   const auto& g = *game_;
   return start_ && g.menu[8] == 1 && g.replay == 1 && g.background_process == 0;

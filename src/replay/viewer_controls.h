@@ -30,6 +30,7 @@ class ViewerControls : public platform::TimedemoApp {
   bool steering_round() const override { return game_->steering_round(); }
   bool round_over() const override;
   std::string round_report() const override;
+  double round_progress() const override;
   core::Controller& game() { return *game_; }
 
   // The speed the viewer runs at now (1 outside the viewer).

@@ -1,0 +1,178 @@
+// clip_export_test.cpp -- --export through the real binary: the clip decodes to the pictures
+// asked for, and its first and last pictures are the headless screenshots of their frames.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <webp/demux.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+
+#ifdef SNAKE_HAVE_GIFLIB
+#include <gif_lib.h>
+#endif
+
+namespace fs = std::filesystem;
+using testing_support::fresh_dir;
+using testing_support::read_file;
+
+namespace {
+
+constexpr int width = 360, height = 640;
+// A level-5 round with the rival (see tests/regression/).
+const std::string recorded_round =
+    (fs::path(SNAKE_GOLDEN).parent_path() / "regression" / "level5_thefts" / "replay.txt").string();
+
+using Picture = std::vector<std::uint8_t>;  // RGBA rows
+
+struct Exit {
+  int code = -1;
+  std::string err;
+};
+
+Exit snake(const std::string& data, const std::string& args) {
+  const std::string out = fresh_dir("clip-out");
+  const std::string command = std::string("'") + SNAKE_BINARY + "' --assets '" + SNAKE_ASSETS +
+                              "' --data-dir '" + data + "' --seed 1 --replay '" + recorded_round +
+                              "' --level 5 " + args + " 2>'" + out + "/err'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out, "err")};
+}
+
+std::vector<Picture> decode_clip(const std::string& path, std::vector<int>& timestamps) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+  WebPAnimDecoderOptions options;
+  WebPAnimDecoderOptionsInit(&options);
+  options.color_mode = MODE_RGBA;
+  std::vector<Picture> out;
+  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+  if (!decoder) return out;
+  WebPAnimInfo info;
+  WebPAnimDecoderGetInfo(decoder, &info);
+  EXPECT_EQ(info.canvas_width, static_cast<std::uint32_t>(width));
+  EXPECT_EQ(info.canvas_height, static_cast<std::uint32_t>(height));
+  while (WebPAnimDecoderHasMoreFrames(decoder)) {
+    std::uint8_t* picture = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(decoder, &picture, &timestamp)) break;
+    out.emplace_back(picture, picture + width * height * 4);
+    timestamps.push_back(timestamp);
+  }
+  WebPAnimDecoderDelete(decoder);
+  return out;
+}
+
+Picture read_png(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture out;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGBA;
+  out.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) out.clear();
+  return out;
+}
+
+// Peak signal to noise ratio over the colour channels, in dB.
+double psnr(const Picture& a, const Picture& b) {
+  if (a.size() != b.size() || a.empty()) return 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const double d = double(a[i]) - double(b[i]);
+    sum += d * d;
+  }
+  const double mse = sum / (double(a.size()) * 3 / 4);
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace
+
+TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
+  const std::string data = fresh_dir("clip-data");
+  const std::string out = fresh_dir("clip");
+  // Seconds 2 to 4 of the round at 30 a second: the run's frames 122, 124, ..., 240.
+  const Exit e = snake(data, "--export '" + out + "/round.webp' --from 2 --to 4 --fps 30");
+  ASSERT_EQ(e.code, 0) << e.err;
+  EXPECT_NE(e.err.find("[##############################] 100%"), std::string::npos) << e.err;
+  EXPECT_TRUE(fs::is_empty(data)) << "a clip writes nothing but itself";
+
+  std::vector<int> timestamps;
+  const auto clip = decode_clip(out + "/round.webp", timestamps);
+  ASSERT_EQ(clip.size(), 60u);
+  EXPECT_EQ(timestamps.front(), 33) << "each picture ends 1/30 s after the last";
+  EXPECT_EQ(timestamps.back(), 2000);
+
+  // Each end picture is its own frame's screenshot, lossy but close, and closer than the
+  // screenshots of the frames either side of it.
+  auto screenshot = [&](long long frame) {
+    const std::string png = out + "/" + std::to_string(frame) + ".png";
+    EXPECT_EQ(snake(data, "--headless --frames " + std::to_string(frame) + " --screenshot '" + png + "'").code, 0);
+    return read_png(png);
+  };
+  struct End {
+    std::size_t picture;
+    long long frame;
+  };
+  for (const End& end : {End{0, 122}, End{59, 240}}) {
+    SCOPED_TRACE("picture " + std::to_string(end.picture));
+    const Picture& picture = clip[end.picture];
+    const double own = psnr(picture, screenshot(end.frame));
+    EXPECT_GT(own, 30);
+    for (long long other : {end.frame - 1, end.frame + 1}) EXPECT_LT(psnr(picture, screenshot(other)), own) << other;
+  }
+  EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST(ClipExport, RefusesWhatItCannotMake) {
+  const std::string data = fresh_dir("clip-data");
+  const std::string out = fresh_dir("clip");
+  struct Case {
+    std::string args, message;
+    int code;
+  };
+  const Case cases[] = {
+      {"--export '" + out + "/round.mp4'", "not " + out + "/round.mp4", 1},
+      {"--export '" + out + "/round.webp' --fps 0", "--fps must be 1 to 60", 2},
+      {"--export '" + out + "/round.webp' --from 5 --to 3", "--to must come after --from", 2},
+      {"--export '" + out + "/round.webp' --nodraw", "--export needs drawing", 2},
+      {"--headless --fps 30", "--fps works only with --export", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Exit e = snake(data, c.args);
+    EXPECT_EQ(e.code, c.code);
+    EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
+  }
+  EXPECT_TRUE(fs::is_empty(data));
+}
+
+#ifdef SNAKE_HAVE_GIFLIB
+TEST(ClipExport, AGifClipHoldsAsManyPicturesAtTheirPace) {
+  const std::string data = fresh_dir("clip-data");
+  const std::string out = fresh_dir("clip");
+  ASSERT_EQ(snake(data, "--export '" + out + "/round.gif' --from 2 --to 3 --fps 20").code, 0);
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName((out + "/round.gif").c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  EXPECT_EQ(gif->SWidth, width);
+  EXPECT_EQ(gif->SHeight, height);
+  ASSERT_EQ(gif->ImageCount, 20);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    GraphicsControlBlock control;
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+    EXPECT_EQ(control.DelayTime, 5) << "1/20 s";
+  }
+  DGifCloseFile(gif, &error);
+}
+#endif
