@@ -496,6 +496,39 @@ TEST(AssetsSounds, EachCharacterHasAVoiceOfTheirOwn) {
   }
 }
 
+// The hiss of a voice line: its content above 4 kHz (two Butterworth high-pass sections), as
+// the loudest 50 ms of it, in dB of full scale.
+double loudest_hiss(const Wav& w) {
+  const double pi = 3.141592653589793, k = std::tan(pi * 4000 / w.rate), q = 0.7071067811865476;
+  const double norm = 1 / (1 + k / q + k * k);
+  const double b0 = norm, b1 = -2 * norm, a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;
+  std::vector<double> x(w.samples.begin(), w.samples.end());
+  for (int pass = 0; pass < 2; ++pass) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+      const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = v, y2 = y1, y1 = y, v = y;
+    }
+  }
+  const std::size_t window = std::size_t(w.rate / 20);
+  double loudest = 0;
+  for (std::size_t at = 0; at + window <= x.size(); at += window / 4) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + window; ++i) sum += x[i] * x[i];
+    loudest = std::max(loudest, sum / double(window));
+  }
+  return 10 * std::log10(std::max(loudest / (32768.0 * 32768.0), 1e-12));
+}
+
+// A voice carries its words in its vowels: no burst of hiss comes near their level.
+TEST(AssetsSounds, VoiceLinesHaveNoBurstsOfHiss) {
+  for (const char* who : {"vessa", "lumo", "kettrin"})
+    for (int line = 1; line <= 3; ++line) {
+      const Wav w = sound(who + std::to_string(line));
+      EXPECT_LE(loudest_hiss(w), momentary_loudness(w) - 9) << who << line;
+    }
+}
+
 TEST(AssetsSounds, TheMusicLoopsWithoutASeam) {
   const Wav w = sound("bgm");
   ASSERT_GT(w.samples.size(), std::size_t(w.rate));
