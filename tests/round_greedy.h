@@ -18,12 +18,10 @@
 
 namespace round_greedy {
 
-// Puts a started-up (or fresh) game into live play at `level` without the front-end
-// screens: only the play screen is on and the next frame resets the round. Developer mode,
-// umbrel mode and the winter theme are off, the language is Korean.
-inline void start_live_round(testing_support::Game& game, double level) {
-  game.start();
-  core::Controller& g = game.g();
+// Puts a started-up game into live play at `level` without the front-end screens: only the
+// play screen is on and the next frame resets the round. Developer mode, umbrel mode and the
+// winter theme are off, the language is Korean.
+inline void enter_live_round(core::Controller& g, double level) {
   g.menu.fill(0);
   g.menu[3] = 1;
   g.r_flag = 1;
@@ -36,6 +34,12 @@ inline void start_live_round(testing_support::Game& game, double level) {
   g.option_database.winter = 0;
   g.set_difficulty = level;
   play::set_difficulty_profile(g, level);
+}
+
+// The same for a fresh game, started up first.
+inline void start_live_round(testing_support::Game& game, double level) {
+  game.start();
+  enter_live_round(game.g(), level);
 }
 
 namespace detail {

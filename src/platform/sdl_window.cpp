@@ -162,8 +162,10 @@ class SdlWindowPlatform : public Platform, public RunHost {
   }
 
   // F11 and Alt+Enter switch between the window and the full screen. They and their release
-  // belong to the window and never reach the game; true for such a key.
+  // belong to the window and never reach the game; true for such a key. Alt itself is the
+  // window's too: pressing it for Alt+Enter is no key press for the game.
   bool window_key(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT) return true;
     const SDL_Scancode code = key.keysym.scancode;
     if (key.type == SDL_KEYUP) return window_keys_held_.erase(code) != 0;
     const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# real_window.sh CASE -- the game's real window under its own X server (Xvfb with the openbox
+# window manager), driven by xdotool and looked at with ImageMagick:
+#   scale1, scale2  the language screen fills the window; a click on a language bar chooses it
+#   fullscreen      started full screen: the screen sits in the letterbox; F11 leaves and returns
+#   resize          a window resized by the window manager letterboxes the screen and the clicks
+#   idle            after 1800 frames without input (F11 and Alt+Enter pressed meanwhile do not
+#                   count as input) the idle message is drawn inside the window, and SIGTERM
+#                   ends the game at once with its settings whole
+# Exits 77 (skipped) only when no X server can be started.
+set -euo pipefail
+case_name=$1 binary=$2 work=$3
+rm -rf "$work" && mkdir -p "$work/data"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+fail() { echo "FAIL ($case_name): $*"; exit 1; }
+
+# A display of our own: Xvfb names a free one itself.
+screen_w=1600 screen_h=1400
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+  echo "SKIP: no X server could be started (Xvfb: $(tail -1 "$work/xvfb.log" 2>/dev/null))"
+  exit 77
+fi
+export DISPLAY=:$(cat "$work/display")
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+wait_for() {  # wait_for SECONDS COMMAND...: true once the command succeeds
+  local until=$((SECONDS + $1)); shift
+  while ! "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $until ] || return 1
+    sleep 0.1
+  done
+}
+alive() { [ -e /proc/$game/status ] && ! grep -q '^State:.*Z' /proc/$game/status; }
+start_game() {
+  "$binary" --data-dir "$work/data" --seed 1 --day 1 --events "$work/events.txt" "$@" \
+    >"$work/game.log" 2>&1 &
+  game=$!
+  pids+=($game)
+  wait_for 10 xdotool search --name "Snowfield Snake" || fail "no window appeared: $(cat "$work/game.log")"
+  win=$(xdotool search --name "Snowfield Snake" | head -1)
+}
+window_size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+# The screen's place in a window: the largest whole scale that fits, centred.
+letterbox() {
+  local w=${1%x*} h=${1#*x}
+  scale=$(( w / 360 < h / 640 ? w / 360 : h / 640 ))
+  box_x=$(( (w - 360 * scale) / 2 )) box_y=$(( (h - 640 * scale) / 2 ))
+}
+# The window as shown, its letterbox sampled back to 360 x 640 and compared with the
+# headless runner's picture of the same screen; the bars must be black.
+check_picture() {
+  local size shot=$work/$1.png
+  size=$(window_size)
+  letterbox "$size"
+  import -window "$win" "$shot"
+  convert "$shot" -crop $((360 * scale))x$((640 * scale))+$box_x+$box_y +repage -sample 360x640! \
+    "$work/$1-screen.png"
+  local diff
+  diff=$( (compare -metric MAE "$work/$1-screen.png" "$work/reference.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
+  awk -v d="$diff" 'BEGIN{exit !(d < 0.02)}' ||
+    fail "$1: the window ($size) does not show the screen in its letterbox (difference $diff, see $shot)"
+  if [ "$box_x" -gt 0 ]; then
+    local bar
+    bar=$(convert "$shot" -crop ${box_x}x100+0+0 -format "%[fx:mean]" info:)
+    awk -v m="$bar" 'BEGIN{exit !(m < 0.01)}' || fail "$1: the bar left of the screen is not black ($bar)"
+  fi
+  echo "$1: window $size, screen at ($box_x, $box_y) at scale $scale, difference $diff"
+}
+# A click where the Japanese bar (x 30 to 330, y 120 to 150) is drawn must choose Japanese.
+click_japanese() {
+  xdotool mousemove --window "$win" $((box_x + 180 * scale)) $((box_y + 135 * scale))
+  sleep 0.2
+  xdotool click 1
+  wait_for 5 grep -q "language = 2" "$work/data/setting.ini" || fail "the click did not choose Japanese"
+  echo "a click at the bar's scaled place chose Japanese"
+}
+press() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key "$@"; }
+
+# The language screen as the headless runner draws it once its bars stand still.
+"$binary" --headless --data-dir "$work/reference-data" --frames 150 --screenshot "$work/reference.png" \
+  >/dev/null
+sleep_to_rest() { sleep 3; }
+
+case $case_name in
+  scale1 | scale2)
+    start_game --scale "${case_name#scale}"
+    sleep_to_rest
+    [ "$(window_size)" = "$((360 * ${case_name#scale}))x$((640 * ${case_name#scale}))" ] ||
+      fail "the window is $(window_size)"
+    check_picture "$case_name"
+    click_japanese
+    ;;
+  fullscreen)
+    start_game --fullscreen
+    sleep_to_rest
+    [ "$(window_size)" = "${screen_w}x$screen_h" ] || fail "--fullscreen gave a window of $(window_size)"
+    check_picture fullscreen
+    press F11
+    wait_for 5 test "$(window_size)" != "${screen_w}x$screen_h" || fail "F11 did not leave the full screen"
+    sleep 0.5
+    check_picture windowed
+    press alt+Return
+    wait_for 5 test "$(window_size)" = "${screen_w}x$screen_h" || fail "Alt+Enter did not enter the full screen"
+    sleep 0.5
+    check_picture fullscreen-again
+    click_japanese
+    ;;
+  resize)
+    start_game --scale 1
+    sleep_to_rest
+    xdotool windowsize "$win" 500 900
+    wait_for 5 test "$(window_size)" = "500x900" || fail "the window manager left the window at $(window_size)"
+    sleep 0.5
+    check_picture resized
+    click_japanese
+    ;;
+  idle)
+    printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
+    start_game --scale 1
+    sleep 5
+    for k in F11 F11 alt+Return alt+Return; do press "$k"; sleep 1; done
+    wait_for 45 grep -q '"event":"message"' "$work/events.txt" || fail "no idle message after 45 seconds"
+    grep -q '{"frame":1801,"event":"message","text":"소년 소녀 자는 중..."}' "$work/events.txt" ||
+      fail "the idle message came at another frame: $(grep message "$work/events.txt")"
+    sleep 0.5
+    alive || fail "the game ended when its idle message opened"
+    [ "$(xdotool search --pid "$game" --onlyvisible 2>/dev/null | wc -l)" -le 1 ] ||
+      fail "the message opened a window of its own"
+    import -window "$win" "$work/idle.png"
+    # The card's cream behind its text, in the middle of the window.
+    read -r r g b <<<"$(convert "$work/idle.png" -crop 1x1+60+300 -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info:)"
+    [ "$r" -ge 240 ] && [ "$g" -ge 230 ] && [ "$b" -ge 195 ] && [ "$b" -le 225 ] ||
+      fail "no message card in the window (colour $r $g $b at the card, see $work/idle.png)"
+    echo "the idle message is drawn in the window at frame 1801"
+    started=$(date +%s%N)
+    kill -TERM "$game"
+    wait_for 3 bash -c "! [ -e /proc/$game/status ] || grep -q '^State:.*Z' /proc/$game/status" ||
+      fail "SIGTERM did not end the game while its message was up"
+    code=0
+    wait "$game" || code=$?
+    [ $code -eq 0 ] || fail "the game ended with $code after SIGTERM"
+    echo "SIGTERM ended the game in $((($(date +%s%N) - started) / 1000000)) ms"
+    grep -q "language = 1" "$work/data/setting.ini" || fail "setting.ini is not whole after SIGTERM"
+    if ls "$work/data" | grep -q '\.tmp'; then fail "a temporary file was left behind"; fi
+    ;;
+  *) fail "unknown case" ;;
+esac
+echo "PASS ($case_name)"
