@@ -82,7 +82,13 @@ click_japanese() {
   wait_for 5 grep -q "language = 2" "$work/data/setting.ini" || fail "the click did not choose Japanese"
   echo "a click at the bar's scaled place chose Japanese"
 }
-press() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key "$@"; }
+# Keys go to the window that has the focus: ours, made active by the window manager first.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]; }
+press() {
+  active || xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  wait_for 5 active || fail "the window manager did not give the window the focus"
+  xdotool key "$@"
+}
 
 # The language screen as the headless runner draws it once its bars stand still.
 "$binary" --headless --data-dir "$work/reference-data" --frames 150 --screenshot "$work/reference.png" \
