@@ -30,7 +30,7 @@ void play_effect(core::Controller& g, Sound s) {
 }
 
 void play_round_effect(core::Controller& g, Sound s) {
-  if (effects_on(g) && g.background_process == 0) g.audio().play(s);
+  if (effects_on(g) && !g.attract_demo()) g.audio().play(s);
 }
 
 void play_live_effect(core::Controller& g, Sound s) {
@@ -40,7 +40,7 @@ void play_live_effect(core::Controller& g, Sound s) {
 void play_always(core::Controller& g, Sound s) { g.audio().play(s); }
 
 bool shake_allowed(const core::Controller& g) {
-  return g.background_process == 0 && g.option_database.vibration == 1;
+  return !g.attract_demo() && g.option_database.vibration == 1;
 }
 
 void start_music(core::Controller& g) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/screen_switch.h"
 #include "core/state.h"
 #include "platform/platform.h"
 
@@ -27,10 +28,11 @@ class Controller : public State, public platform::App {
   platform::Random& rng() { return io.random(); }
   const platform::Input& input() const { return io.input(); }
 
-  // The three modes of the play screen.
+  // The three modes of the play screen (set_mode in screen_switch.h sets them).
   bool live_play() const { return background_process == 0 && replay == 0; }
   bool attract_demo() const { return background_process == 1; }
-  bool playback() const { return replay == 1; }
+  bool viewer_mode() const { return background_process == 0 && replay == 1; }
+  bool playback() const { return replay == 1; }  // the attract demo or the viewer
 
   // The shared step that appends to the twelve-line debug log.
   void append_log(std::string_view text);

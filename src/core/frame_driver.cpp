@@ -43,13 +43,13 @@ void create_help_panel(Controller& g) {
 void run_idle_message(Controller& g) {
   const auto& in = g.input();
   if (in.touch_held() || in.key_pressed(platform::key_back) || in.any_key_pressed() ||
-      g.menu[8] == 1) {
+      screen_on(g, Screen::replay_viewer)) {
     g.wake_up = g.wake_up_temp;
   } else if (g.wake_up > 0) {
     g.wake_up -= 1;
   } else {
-    if (g.language_tmp == 1) g.io.dialogs().message("소년 소녀 자는 중...");
-    if (g.language_tmp == 2) g.io.dialogs().message("ZZZ...");
+    if (in_korean(g)) g.io.dialogs().message("소년 소녀 자는 중...");
+    if (in_japanese(g)) g.io.dialogs().message("ZZZ...");
     g.wake_up = 1800;
   }
 }
@@ -72,8 +72,8 @@ void draw_footer(Controller& g) {
   d.set_colour(platform::white);
   d.set_text_align(0, 0);
   const std::string number = std::to_string(static_cast<long long>(g.build));
-  if (g.language_tmp == 1) d.draw_text(0, room_height - 20, "빌드 " + number + " 버전.안정적");
-  if (g.language_tmp == 2)
+  if (in_korean(g)) d.draw_text(0, room_height - 20, "빌드 " + number + " 버전.안정적");
+  if (in_japanese(g))
     d.draw_text(0, room_height - 20, "ビルド " + number + " バージョン.安定しました");
 }
 
@@ -81,9 +81,6 @@ void draw_footer(Controller& g) {
 
 void Controller::start_up() {
   static_cast<State&>(*this) = State{};
-  menu[0] = 1;
-  m_flag = 1;
-  r_flag = 1;
   create_help_panel(*this);
   settings::advance_launch_counter(*this);
   build = shown_build;

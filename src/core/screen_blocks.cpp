@@ -8,19 +8,20 @@ namespace core {
 void run_screen_blocks(Controller& g) {
   // Each flag is tested when its block's turn comes, so a screen switched on by an earlier
   // block starts in the same frame.
-  if (g.menu[0] == 1) screens::language_select(g);
-  if (g.menu[1] == 1) screens::tutorial(g);
-  if (g.menu[13] == 1 && g.background_process == 0) screens::bonus_reveal(g);
-  if (g.menu[3] == 1) play::play_screen(g);
-  if (g.menu[2] == 1) screens::main_menu(g);
-  if (g.menu[4] == 1) screens::difficulty_select(g);
-  if (g.menu[5] == 1) screens::maker(g);
-  if (g.menu[6] == 1) screens::high_score(g);
-  if (g.menu[7] == 1) screens::options(g);
-  if (g.menu[8] == 1) replay::replay_viewer(g);
-  if (g.menu[10] == 1) screens::control_console(g);
-  if (g.menu[11] == 1) screens::system_console(g);
-  if (g.menu[15] == 1) screens::lottery(g);
+  // The reveal lies beneath a round, never beneath the attract demo.
+  if (screen_on(g, Screen::language_select)) screens::language_select(g);
+  if (screen_on(g, Screen::tutorial)) screens::tutorial(g);
+  if (screen_on(g, Screen::bonus_reveal) && !g.attract_demo()) screens::bonus_reveal(g);
+  if (screen_on(g, Screen::play)) play::play_screen(g);
+  if (screen_on(g, Screen::main_menu)) screens::main_menu(g);
+  if (screen_on(g, Screen::difficulty_select)) screens::difficulty_select(g);
+  if (screen_on(g, Screen::maker)) screens::maker(g);
+  if (screen_on(g, Screen::high_score)) screens::high_score(g);
+  if (screen_on(g, Screen::options)) screens::options(g);
+  if (screen_on(g, Screen::replay_viewer)) replay::replay_viewer(g);
+  if (screen_on(g, Screen::control_console)) screens::control_console(g);
+  if (screen_on(g, Screen::system_console)) screens::system_console(g);
+  if (screen_on(g, Screen::lottery)) screens::lottery(g);
 }
 
 }  // namespace core

@@ -149,9 +149,9 @@ void tell_set_aside_files(Controller& g) {
                                "(으)로 옮겨 두었습니다.";
     const std::string japanese = file.name + " を読み切れなかったため、元のファイルを " +
                                  file.kept_as + " として残しました。";
-    if (g.language_tmp == 1) {
+    if (in_korean(g)) {
       g.io.dialogs().message(korean);
-    } else if (g.language_tmp == 2) {
+    } else if (in_japanese(g)) {
       g.io.dialogs().message(japanese);
     } else {
       g.io.dialogs().message(korean + "\r\n" + japanese);

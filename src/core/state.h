@@ -15,8 +15,8 @@ using Grid = std::array<std::array<T, M>, N>;
 
 struct State {
   // Frame driver and screen switch
-  std::array<double, 101> menu{};  // entry 0 = 1 at start-up
-  double m_flag = 0, r_flag = 0;
+  std::array<double, 101> menu{1};  // the language screen alone at start-up
+  double m_flag = 1, r_flag = 1;
   double timer = 0, pause = 0;
   double wake_up = 1800, wake_up_temp = 1800;
   double shake = 0, build = 0;

@@ -168,17 +168,17 @@ double rival_count(const core::Controller& g) { return g.replay_database.counts.
 void save_replay_file(core::Controller& g) {
   if (!g.live_play()) return;
   if (g.replay_database.counts.dir_count >= direction_limit) {
-    if (g.language_tmp == 1) g.io.dialogs().message("죄송합니다\r\n리플레이 저장공간을 초과하였습니다");
-    if (g.language_tmp == 2) g.io.dialogs().message("申し訳ありません\r\nリプレイ保存容量を超えています。");
+    if (core::in_korean(g)) g.io.dialogs().message("죄송합니다\r\n리플레이 저장공간을 초과하였습니다");
+    if (core::in_japanese(g)) g.io.dialogs().message("申し訳ありません\r\nリプレイ保存容量を超えています。");
   }
   if (!g.io.files().exists(replay_txt)) return;
   g.io.files().write(replay_txt, journal_text(g.replay_database));
 }
 
 void draw_memory_meter(core::Controller& g) {
-  if (g.language_tmp != 1 && g.language_tmp != 2) return;
+  if (!core::language_chosen(g)) return;
   auto& d = g.draw();
-  const bool korean = g.language_tmp == 1;
+  const bool korean = core::in_korean(g);
   const double count = g.replay_database.counts.dir_count;
   d.set_text_align(0, 0);
   d.set_colour(platform::white);

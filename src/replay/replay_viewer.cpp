@@ -16,11 +16,8 @@ constexpr double playing = 1, paused = 0;
 
 // Entry: the play screen resets into the viewer's mode; the button starts out playing.
 void open_replay_viewer(core::Controller& g) {
-  g.m_flag = 0;
-  g.menu[3] = 1;
-  g.r_flag = 1;
-  g.background_process = 0;
-  g.replay = 1;
+  core::open_screen(g, core::Screen::play);
+  core::set_mode(g, core::Mode::replay_viewer);
   g.show_replay_box = {core::room_width / 2 - 22, 500, 44, 48, 1, playing};
 }
 
@@ -56,23 +53,21 @@ void draw_replay_viewer(core::Controller& g) {
   const double fill = g.max_counter > 0 ? 320 / g.max_counter * g.replay_database.counts.dir_cursor : 0;
   d.stretch_pixel(Sprite::pixel, 2, 20, 450, fill, 5);
   core::draw_edge_fade(g);
-  if (g.language_tmp == 1) d.draw_text(0, 600, "메인메뉴로 가려면 뒤로 가기 버튼을 눌러주세요");
-  if (g.language_tmp == 2) d.draw_text(0, 600, "プレスバックキー（メインメニューへ）");
+  if (core::in_korean(g)) d.draw_text(0, 600, "메인메뉴로 가려면 뒤로 가기 버튼을 눌러주세요");
+  if (core::in_japanese(g)) d.draw_text(0, 600, "プレスバックキー（メインメニューへ）");
 }
 
 }  // namespace
 
 // Runs after the play screen's block, so what it decides reaches the round in the next frame.
 void replay_viewer(core::Controller& g) {
-  if (g.m_flag == 1) open_replay_viewer(g);
+  if (core::screen_starts(g, core::Screen::replay_viewer)) open_replay_viewer(g);
   const auto& in = g.input();
   auto& button = g.show_replay_box;
   if (in.touch_pressed() && button_contains(button, in.touch_x(), in.touch_y()))
     button.state = button.state == playing ? paused : playing;
   if (in.key_pressed(platform::key_back)) {
-    g.menu[8] = 0;
-    g.menu[2] = 1;
-    g.m_flag = 1;
+    core::switch_screen(g, core::Screen::replay_viewer, core::Screen::main_menu);
     assets::play_effect(g, platform::Sound::cancel_bgm);
   }
   // Set anew every frame: the viewer's button, not the round, decides the pause.

@@ -71,7 +71,7 @@ class NoInput : public platform::Input {
 
 bool round_at_rest(const core::Controller& g) {
   const auto& head = g.character_database[1];
-  return g.r_flag == 0 && g.game_count_down == 0 && g.game_over == 1 && head.offset_x == 0 &&
+  return !core::screen_about_to_start(g, core::Screen::play) && g.game_count_down == 0 && g.game_over == 1 && head.offset_x == 0 &&
          head.offset_y == 0;
 }
 
@@ -144,7 +144,7 @@ double ViewerControls::round_progress() const {
 
 bool ViewerControls::viewer_open() const {
   const auto& g = *game_;
-  return start_ && g.menu[8] == 1 && g.replay == 1 && g.background_process == 0;
+  return start_ && core::screen_on(g, core::Screen::replay_viewer) && g.viewer_mode();
 }
 
 double ViewerControls::speed() const {
@@ -164,8 +164,8 @@ int ViewerControls::frames_due() {
 // generator as it stands then.
 void ViewerControls::take_round_start() {
   const auto& g = *game_;
-  if (g.menu[8] == 1 && g.replay == 1 && g.background_process == 0 && g.menu[3] == 1 &&
-      g.r_flag == 1) {
+  if (core::screen_on(g, core::Screen::replay_viewer) && g.viewer_mode() &&
+      core::screen_on(g, core::Screen::play) && core::screen_about_to_start(g, core::Screen::play)) {
     start_ = std::make_unique<Start>(Start{g, view_->base.random().saved_state()});
     played_ = 0;
   } else if (start_ && !viewer_open()) {
@@ -217,7 +217,7 @@ void ViewerControls::draw_speed() {
   auto& d = view_->base.renderer();
   d.set_colour(platform::white);
   d.set_text_align(0, 0);
-  const std::string label = game_->language_tmp == 2 ? "再生速度 " : "재생 속도 ";
+  const std::string label = core::in_japanese(*game_) ? "再生速度 " : "재생 속도 ";
   d.draw_text(240, 457, label + speed_text(s));
 }
 

@@ -35,13 +35,9 @@ void ease_size(double& shown, double rest) {
   if (rest + 1 >= shown) shown = rest;
 }
 
-bool language_chosen(const core::Controller& g) {
-  return g.language_tmp == 1 || g.language_tmp == 2;
-}
-
 void draw_banner(core::Controller& g) {
-  if (g.bonus_show_timer <= 0 || !language_chosen(g)) return;
-  const int frame = static_cast<int>((g.language_tmp - 1) * 2 + g.bonus_get);
+  if (g.bonus_show_timer <= 0 || !core::language_chosen(g)) return;
+  const int frame = static_cast<int>((g.language_tmp - core::language::korean) * 2 + g.bonus_get);
   auto& d = g.draw();
   const double w = d.sprite_width(platform::Sprite::spell);
   const double h = d.sprite_height(platform::Sprite::spell);
@@ -65,7 +61,7 @@ void draw_panel(core::Controller& g) {
                         white, 1);
 
   if (!language_chosen(g)) return;
-  const bool korean = g.language_tmp == 1;
+  const bool korean = core::in_korean(g);
   const double right = core::room_width;
   d.set_text_align(0, 0);
   d.draw_text(right - 132, b.shown_y, korean ? "보너스 찬스" : "ボーナスチャンス");
@@ -123,8 +119,7 @@ void start_bonus_chance(core::Controller& g) {
   if (!g.attract_demo() && g.option_database.sound == 1) {
     assets::play_round_effect(g, Sound::success_bgm);
     // The art reveal behind the board starts (again) from its initialisation.
-    g.menu[13] = 1;
-    g.a_flag = 1;
+    core::open_screen(g, core::Screen::bonus_reveal);
   }
 }
 

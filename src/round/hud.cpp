@@ -20,15 +20,15 @@ struct SnowPath {
 constexpr SnowPath snow_paths[5] = {
     {}, {0, -640, -480, -640}, {480, -640, 0, 0}, {0, 0, -480, 0}, {480, 0, 0, 640}};
 
-bool korean(const core::Controller& g) { return g.language_tmp == 1; }
-bool japanese(const core::Controller& g) { return g.language_tmp == 2; }
+using core::in_japanese;
+using core::in_korean;
 
 std::string whole_text(double v) { return std::to_string(static_cast<long long>(v)); }
 
 // Text in the language of the game; nothing for a language not chosen.
 void draw_text_in_language(core::Controller& g, double x, double y, const char* ko, const char* ja) {
-  if (korean(g)) g.draw().draw_text(x, y, ko);
-  if (japanese(g)) g.draw().draw_text(x, y, ja);
+  if (in_korean(g)) g.draw().draw_text(x, y, ko);
+  if (in_japanese(g)) g.draw().draw_text(x, y, ja);
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ void draw_segments(core::Controller& g) {
 
 void draw_score_rows(core::Controller& g) {
   auto& d = g.draw();
-  const double language = g.language_tmp;
-  d.draw_sprite(Sprite::now_score, static_cast<int>(language) - 1, 20 - (language - 1) * 20, 380);
+  const double language = g.language_tmp - core::language::korean;  // 0 Korean, 1 Japanese
+  d.draw_sprite(Sprite::now_score, static_cast<int>(language), 20 - language * 20, 380);
   for (int i = 1; i <= 9; ++i) {
     const double x = 66 + (i - 1) * 8;
     d.draw_sprite_part(Sprite::score_font, 0, g.score_box[2][i] * 8, 0, 8, 9, x, 380);
@@ -97,7 +97,7 @@ void draw_score_rows(core::Controller& g) {
 }
 
 void draw_control_hints(core::Controller& g) {
-  if (g.replay != 0) return;
+  if (g.playback()) return;
   auto& d = g.draw();
   d.set_text_align(1, 1);
   const double steering = g.option_database.steering;

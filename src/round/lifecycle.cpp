@@ -74,7 +74,7 @@ void reset_round_values(core::Controller& g) {
   g.map_tile_size = map_tile_size;
   g.timer = 0;
   g.tail_long = 1;
-  g.master_direction = 0;
+  g.master_direction = core::direction::down;
   g.save_tail_long = 0;
   g.delay_temp = 240;
   g.delay = 0;
@@ -114,7 +114,6 @@ void post_achievements_and_end_sound(core::Controller& g) {
 }  // namespace
 
 void reset_round(core::Controller& g) {
-  g.r_flag = 0;
   g.draw().set_colour(platform::white);
   reset_round_values(g);
   for (int row = 1; row <= 2; ++row) g.score_box[row].fill(0);
@@ -176,7 +175,7 @@ void handle_pause(core::Controller& g) {
   if (g.pause_alpha == 0) assets::play_round_effect(g, Sound::pause_bgm);
   if (g.attract_demo()) {  // the demo starts its round again at once; the rest still runs
     g.pause = 0;
-    g.r_flag = 1;
+    core::open_screen(g, core::Screen::play);
   }
   if (g.pause_alpha < pause_alpha_max) g.pause_alpha += 0.1;
   core::ease_boxes(g.pause_box, 1, 4, g.pause_box[0].x);
@@ -187,15 +186,13 @@ void run_pause_menu(core::Controller& g) {
   if (!in.touch_pressed() || g.pause != 1) return;
   const double x = in.touch_x(), y = in.touch_y();
   if (core::box_contains(g.pause_box[pause_row_main_menu], x, y)) {
-    g.menu[3] = 0;
-    g.menu[2] = 1;
-    g.m_flag = 1;
+    core::switch_screen(g, core::Screen::play, core::Screen::main_menu);
     assets::play_round_effect(g, Sound::cancel_bgm);
   } else if (core::box_contains(g.pause_box[pause_row_resume], x, y)) {
     g.pause = 0;
     assets::play_round_effect(g, Sound::cancel_bgm);
   } else if (core::box_contains(g.pause_box[pause_row_restart], x, y)) {
-    g.r_flag = 1;
+    core::open_screen(g, core::Screen::play);  // the round resets in the next frame
     assets::play_round_effect(g, Sound::ok_bgm);
     assets::stop_music(g);
   }
@@ -228,11 +225,11 @@ void draw_countdown(core::Controller& g) {
 void draw_pause_layers(core::Controller& g) {
   if (g.pause != 1) return;
   auto& d = g.draw();
-  if (g.replay == 0)
+  if (!g.playback())
     d.stretch_pixel(Sprite::pixel, 0, 0, 0, core::room_width, core::room_height, platform::white,
                     g.pause_alpha);
   if (g.live_play()) {
-    const int first = (static_cast<int>(g.language_tmp) - 1) * 4;
+    const int first = static_cast<int>(g.language_tmp - core::language::korean) * 4;
     for (int r = 1; r <= 4; ++r) {
       const auto& row = g.pause_box[r];
       d.draw_sprite(Sprite::pause_game, first + r - 1, row.x, row.y, 1, 1, 0, platform::white,

@@ -69,7 +69,7 @@ void draw_play_screen(core::Controller& g) {
 }
 
 void play_screen(core::Controller& g) {
-  if (g.r_flag == 1) reset_round(g);
+  if (core::screen_starts(g, core::Screen::play)) reset_round(g);
   move_snow(g);
   advance_countdown(g);
   if (g.game_count_down == 0 && g.pause == 0) run_simulated_frame(g);

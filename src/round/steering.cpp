@@ -8,6 +8,8 @@
 
 namespace play {
 
+namespace direction = core::direction;
+
 namespace {
 
 constexpr double steering_gesture = 1, steering_joystick = 2;
@@ -17,10 +19,10 @@ void steer_by_swipe(core::Controller& g, double release_x, double release_y) {
   const double dx = g.save_pressed_x - release_x;
   const double dy = g.save_pressed_y - release_y;
   if (std::fabs(dx) > std::fabs(dy)) {
-    g.master_direction = dx < 0 ? 2 : 1;
+    g.master_direction = dx < 0 ? direction::right : direction::left;
     g.append_log(dx < 0 ? "m_right" : "m_left");
   } else {
-    g.master_direction = dy < 0 ? 0 : 3;
+    g.master_direction = dy < 0 ? direction::down : direction::up;
     g.append_log(dy < 0 ? "m_down" : "m_up");
   }
 }
@@ -32,10 +34,10 @@ void steer_by_keys(core::Controller& g) {
     const char* log;
   };
   // Later keys win: up over right over left over down.
-  static constexpr Key keys[] = {{platform::key_down, 0, "k_down"},
-                                 {platform::key_left, 1, "k_left"},
-                                 {platform::key_right, 2, "k_right"},
-                                 {platform::key_up, 3, "k_up"}};
+  static constexpr Key keys[] = {{platform::key_down, direction::down, "k_down"},
+                                 {platform::key_left, direction::left, "k_left"},
+                                 {platform::key_right, direction::right, "k_right"},
+                                 {platform::key_up, direction::up, "k_up"}};
   for (const Key& k : keys) {
     if (!g.input().key_pressed(k.code)) continue;
     g.master_direction = k.direction;
@@ -52,10 +54,10 @@ double joystick_angle(double x, double y) {
 }
 
 double joystick_direction(double angle) {
-  if (angle > 45 && angle <= 135) return 3;
-  if (angle > 135 && angle <= 225) return 1;
-  if (angle > 225 && angle <= 315) return 0;
-  return 2;
+  if (angle > 45 && angle <= 135) return direction::up;
+  if (angle > 135 && angle <= 225) return direction::left;
+  if (angle > 225 && angle <= 315) return direction::down;
+  return direction::right;
 }
 
 void steer(core::Controller& g) {

@@ -16,7 +16,6 @@ constexpr double draw_size = 40;
 constexpr int frames_per_character = 7;
 
 void start_reveal(core::Controller& g) {
-  g.a_flag = 0;
   g.a_subimg = g.rng().whole(frames_per_character - 1) + g.__main_character * frames_per_character;
   g.a_alpha = 1;
   g.spell_anime_x = 360;
@@ -89,12 +88,12 @@ void draw_reveal(core::Controller& g) {
 }  // namespace
 
 void bonus_reveal(core::Controller& g) {
-  if (g.a_flag == 1) start_reveal(g);
+  if (core::screen_starts(g, core::Screen::bonus_reveal)) start_reveal(g);
   if (g.spell_anime_x != 0) g.spell_anime_x += (0 - g.spell_anime_x) / 10;
   if (g.a_f == g.a_r) {
     // The wave is over: fade out, then switch off (the rest of this frame still runs).
     if (g.a_alpha <= 0) {
-      g.menu[13] = 0;
+      core::close_screen(g, core::Screen::bonus_reveal);
     } else {
       g.a_alpha -= 0.05;
     }

@@ -22,7 +22,6 @@ constexpr int button_text_size = 11;
 constexpr platform::Colour button_text_on_light{26, 28, 44};
 
 void enter(core::Controller& g, const Console& c) {
-  g.m_flag = 0;
   g.gradation = 40;
   g.log_view = log_lines;
   g.console_num = c.rows;
@@ -65,7 +64,7 @@ int slide_row(core::Controller& g, const Console& c) {
 }
 
 void leave(core::Controller& g, const Console& c) {
-  switch_menu_screen(g, c.screen, 7);
+  core::switch_screen(g, c.screen, core::Screen::options);
   c.leave(g);
   assets::play_effect(g, platform::Sound::cancel_bgm);
 }
@@ -114,7 +113,7 @@ void add_log_line(core::Controller& g, std::string line) {
 }
 
 void run_console(core::Controller& g, const Console& c) {
-  if (g.m_flag == 1) enter(g, c);
+  if (core::screen_starts(g, c.screen)) enter(g, c);
   if (const int row = slide_row(g, c)) add_log_line(g, c.arrival_line(g, row));
   const auto& in = g.input();
   if (in.touch_pressed()) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/screen_switch.h"
+
 namespace core {
 class Controller;
 }
@@ -22,7 +24,7 @@ struct RowLook {
 };
 
 struct Console {
-  int screen;  // its `menu` entry
+  core::Screen screen;
   int rows;
   std::string (*arrival_line)(const core::Controller& g, int row);
   void (*tap)(core::Controller& g, int row);
@@ -37,7 +39,7 @@ std::string log_line(std::string_view text, double value);
 // The newest line goes last; the oldest of ten drops off the top.
 void add_log_line(core::Controller& g, std::string line);
 
-// The whole block of a console: entry on `m_flag`, then sliding, taps, the back key, drawing.
+// The whole block of a console: entry when it starts, then sliding, taps, the back key, drawing.
 void run_console(core::Controller& g, const Console& c);
 
 }  // namespace screens::console

@@ -48,7 +48,7 @@ console::RowLook look(const core::Controller& g, int row) {
 void leave(core::Controller& g) { core::settings::store_control_console(g); }
 
 constexpr console::Console steering_console{
-    .screen = 10,
+    .screen = core::Screen::control_console,
     .rows = 2,
     .arrival_line = arrival_line,
     .tap = tap,

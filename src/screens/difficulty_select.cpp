@@ -42,10 +42,8 @@ void write_difficulty_boxes(core::Controller& g) {
 }
 
 void enter_difficulty_select(core::Controller& g) {
-  g.m_flag = 0;
-  g.menu[3] = 0;  // the attract demo stops; the round will be live
-  g.replay = 0;
-  g.background_process = 0;
+  core::close_screen(g, core::Screen::play);  // the attract demo stops; the round will be live
+  core::set_mode(g, core::Mode::live_play);
   g.io.achievements().post_achievement("ach_difficulty_menu", 100);
   write_difficulty_boxes(g);
 }
@@ -55,9 +53,7 @@ int last_shown_row(const core::Controller& g) { return rival_game(g) ? rival_row
 
 // The play screen comes earlier in the frame order, so the round resets in the next frame.
 void start_round(core::Controller& g, double level) {
-  g.menu[3] = 1;
-  g.menu[4] = 0;
-  g.r_flag = 1;
+  core::switch_screen(g, core::Screen::difficulty_select, core::Screen::play);
   g.set_difficulty = level;
   assets::play_effect(g, platform::Sound::ok_bgm);
 }
@@ -76,12 +72,12 @@ void press_strips(core::Controller& g) {
 
 void back_to_main_menu(core::Controller& g) {
   if (!g.input().key_pressed(platform::key_back)) return;
-  switch_menu_screen(g, 4, 2);
+  core::switch_screen(g, core::Screen::difficulty_select, core::Screen::main_menu);
   assets::play_effect(g, platform::Sound::cancel_bgm);
 }
 
 void draw_difficulty_select(core::Controller& g) {
-  const int frame = frame_index(g.language_tmp - 1);
+  const int frame = core::in_japanese(g) ? 1 : 0;
   for (int row = first_shown_row(g); row <= last_shown_row(g); ++row) {
     const auto& b = g.difficulty_select_box[row];
     g.draw().draw_sprite_part(platform::Sprite::difficult, frame, 0, strip_height * (row - 1),
@@ -93,7 +89,7 @@ void draw_difficulty_select(core::Controller& g) {
 }  // namespace
 
 void difficulty_select(core::Controller& g) {
-  if (g.m_flag == 1) enter_difficulty_select(g);
+  if (core::screen_starts(g, core::Screen::difficulty_select)) enter_difficulty_select(g);
   core::ease_boxes(g.difficulty_select_box, first_shown_row(g), last_shown_row(g), 10);
   press_strips(g);
   back_to_main_menu(g);

@@ -16,7 +16,6 @@ using platform::Sprite;
 constexpr int shown_row = 3, target_row = 2;
 
 void enter_high_score(core::Controller& g) {
-  g.m_flag = 0;
   for (int i = 1; i <= 9; ++i) g.score_box[shown_row][i] = 0;
 }
 
@@ -35,7 +34,7 @@ bool in_leaderboard_corner(double x, double y) {
 }
 
 void back_to_main_menu(core::Controller& g) {
-  switch_menu_screen(g, 6, 2);
+  core::switch_screen(g, core::Screen::high_score, core::Screen::main_menu);
   assets::play_effect(g, platform::Sound::cancel_bgm);
 }
 
@@ -54,7 +53,7 @@ void draw_high_score(core::Controller& g) {
 }  // namespace
 
 void high_score(core::Controller& g) {
-  if (g.m_flag == 1) enter_high_score(g);
+  if (core::screen_starts(g, core::Screen::high_score)) enter_high_score(g);
   reroll_pose_on_timer(g);
   count_up_digits(g);
   const auto& in = g.input();

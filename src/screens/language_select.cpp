@@ -12,7 +12,9 @@ namespace {
 
 using core::room_height;
 using core::room_width;
+using core::Screen;
 using platform::Sprite;
+namespace language = core::language;
 
 // The title bar and the two language bars rise from below the screen to y 40, 80 and 120.
 void write_language_boxes(core::Controller& g) {
@@ -30,22 +32,25 @@ void write_language_boxes(core::Controller& g) {
 
 // A stored value other than 0, 1 or 2 is not a character we have: it reads as the first.
 double valid_character(double c) { return c == 1 || c == 2 ? c : 0; }
-// A stored language other than Korean (1) or Japanese (2) counts as not chosen yet.
-double valid_language(double l) { return l == 1 || l == 2 ? l : 0; }
+// A stored language other than Korean or Japanese counts as not chosen yet.
+double valid_language(double l) {
+  return l == language::korean || l == language::japanese ? l : language::none;
+}
+
+// The main menu comes later in the frame and starts at once.
+void open_main_menu(core::Controller& g) {
+  core::switch_screen(g, Screen::language_select, Screen::main_menu);
+}
 
 void enter_language_select(core::Controller& g) {
-  g.r_flag = 0;
   auto& service = g.io.achievements();
   if (!service.is_signed_in()) service.sign_in();
   core::settings::read_language_screen_settings(g);
   g.__main_character = valid_character(g.__main_character);
   g.version_select = g.rng().whole(6) + 7 * g.__main_character;
   g.language_tmp = valid_language(g.language_tmp);
-  if (g.language_tmp != 0) {
-    // The main menu comes later in the frame and starts at once, on the m_flag of start-up.
-    g.menu[2] = 1;
-    g.menu[0] = 0;
-    g.r_flag = 1;
+  if (core::language_chosen(g)) {
+    open_main_menu(g);
   } else {
     write_language_boxes(g);
   }
@@ -55,15 +60,13 @@ void enter_language_select(core::Controller& g) {
 // Chosen on release, where the bar stands in this frame (also while it is still rising).
 void choose_language(core::Controller& g) {
   const auto& in = g.input();
-  if (!in.touch_released() || g.menu[0] != 1) return;
+  if (!in.touch_released() || !core::screen_on(g, Screen::language_select)) return;
   for (int row = 2; row <= 3; ++row) {
     if (!core::box_contains(g.box_database[row], in.touch_x(), in.touch_y())) continue;
-    g.language_tmp = row - 1;
+    g.language_tmp = row == 2 ? language::korean : language::japanese;
     core::settings::write_number(g, core::settings::setting_ini, "system", "language",
                                  g.language_tmp);
-    g.r_flag = 1;
-    g.menu[0] = 0;
-    g.menu[2] = 1;
+    open_main_menu(g);
     assets::play_always(g, platform::Sound::ok_bgm);
     return;
   }
@@ -89,7 +92,7 @@ void draw_language_select(core::Controller& g) {
 }  // namespace
 
 void language_select(core::Controller& g) {
-  if (g.r_flag == 1) enter_language_select(g);
+  if (core::screen_starts(g, Screen::language_select)) enter_language_select(g);
   core::ease_boxes(g.box_database, 1, 3, g.anime_speed);
   choose_language(g);
   draw_language_select(g);

@@ -60,7 +60,6 @@ void lay_out_boxes(core::Controller& g) {
 }
 
 void enter_lottery(core::Controller& g) {
-  g.m_flag = 0;
   g.anime_speed = 10;
   g.rng().reseed();
   for (int i = 1; i <= 5; ++i) {
@@ -99,7 +98,7 @@ void fly_to_corner(core::Controller& g) {
   auto& p = g.box_database[picture];
   p.target_x = 0;
   p.target_y = 0;
-  if (p.x <= 1 && p.y <= 1) switch_menu_screen(g, 15, 2);
+  if (p.x <= 1 && p.y <= 1) core::switch_screen(g, core::Screen::lottery, core::Screen::main_menu);
 }
 
 bool result_stored(const core::Controller& g) { return g.s_timer >= stored_interval; }
@@ -138,7 +137,7 @@ void draw_lottery(core::Controller& g) {
 }  // namespace
 
 void lottery(core::Controller& g) {
-  if (g.m_flag == 1) enter_lottery(g);
+  if (core::screen_starts(g, core::Screen::lottery)) enter_lottery(g);
   core::ease_boxes(g.box_database, 1, 3, g.anime_speed);
   draw_or_store(g);
   fly_to_corner(g);

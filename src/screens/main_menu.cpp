@@ -20,7 +20,10 @@ using core::room_width;
 using platform::Sound;
 using platform::Sprite;
 
-constexpr int button_count = 7;
+// The buttons, top to bottom.
+constexpr int standard_game_button = 1, rival_game_button = 2, replay_button = 3,
+              high_score_button = 4, maker_button = 5, options_button = 6, leave_button = 7;
+constexpr int button_count = leave_button;
 constexpr int swipe_hint_row = 8;
 constexpr int swipe_hint_text_size = 12;
 constexpr platform::Colour swipe_hint_ground{58, 60, 70};
@@ -62,10 +65,9 @@ double valid_skin(double skin) {
 }
 
 void enter_main_menu(core::Controller& g) {
-  g.replay = 1;  // the attract demo's mode
-  g.background_process = 1;
+  using core::Screen;
+  core::set_mode(g, core::Mode::attract_demo);
   g.gradation = 40;
-  g.m_flag = 0;
   g.game_over = 0;
   g.main_character[1] = 344;
   g.main_character[2] = 482;
@@ -79,20 +81,20 @@ void enter_main_menu(core::Controller& g) {
   settings::read_main_menu_settings(g);
   // Either redirect lets this block finish its frame; the target takes over from its own.
   if (settings::read_number(g, settings::setting_ini, "system", "tutorial", 0) == 0)
-    switch_menu_screen(g, 2, 1);
-  const bool saved_round =
-      settings::read_number(g, settings::setting_ini, "game", "replay", 0) == 1;
-  g.menu[3] = saved_round ? 1 : 0;  // the play screen replays the saved round beneath us
-  g.r_flag = saved_round ? 1 : 0;
+    core::switch_screen(g, Screen::main_menu, Screen::tutorial);
+  // The play screen replays the saved round beneath us, from its reset in the next frame.
+  if (settings::read_number(g, settings::setting_ini, "game", "replay", 0) == 1)
+    core::open_screen(g, Screen::play);
+  else
+    core::cancel_screen(g, Screen::play);
   settings::read_sound_settings(g);
   settings::read_lottery_settings(g);
   g.character_num = valid_skin(g.character_num);
-  if (g.tmp_day != g.tmp_save_day && g.menu[1] == 0) switch_menu_screen(g, 2, 15);
-  if (g.option_database.developer == 1) {
-    g.background_process = 0;
-    g.replay = 0;
-    g.menu[3] = 0;
-    g.r_flag = 0;
+  if (g.tmp_day != g.tmp_save_day && !core::screen_on(g, Screen::tutorial))
+    core::switch_screen(g, Screen::main_menu, Screen::lottery);
+  if (g.option_database.developer == 1) {  // no attract demo
+    core::set_mode(g, core::Mode::live_play);
+    core::cancel_screen(g, Screen::play);
   }
   write_button_boxes(g);
   g.io.achievements().post_achievement("ach_main_menu", 100);
@@ -143,8 +145,8 @@ void leave_game(core::Controller& g) {
   g.io.end_application();
 }
 
-void open_screen(core::Controller& g, int screen) {
-  switch_menu_screen(g, 2, screen);
+void open_from_menu(core::Controller& g, core::Screen screen) {
+  core::switch_screen(g, core::Screen::main_menu, screen);
   assets::play_effect(g, Sound::ok_bgm);
 }
 
@@ -153,7 +155,7 @@ void open_replay_viewer(core::Controller& g) {
   if (g.option_database.developer == 1) {
     g.io.dialogs().message("developer mod accepted");
   } else if (settings::read_number(g, settings::setting_ini, "game", "replay", 0) == 1) {
-    open_screen(g, 8);
+    open_from_menu(g, core::Screen::replay_viewer);
   } else {
     g.io.dialogs().message(
         in_language(g, "리플레이 데이터를 주세요오오오옹~", "私にリプレイデータを与えてください"));
@@ -161,22 +163,23 @@ void open_replay_viewer(core::Controller& g) {
 }
 
 void press_button(core::Controller& g, int row) {
+  using core::Screen;
   switch (row) {
-    case 1:  // standard game
+    case standard_game_button:
       g.difficulty_database = {};
-      g.menu[6] = 0;
-      open_screen(g, 4);
+      core::close_screen(g, Screen::high_score);
+      open_from_menu(g, Screen::difficulty_select);
       break;
-    case 2:  // rival game
+    case rival_game_button:
       g.difficulty_database = {1, 2, 1};
-      g.menu[6] = 0;
-      open_screen(g, 4);
+      core::close_screen(g, Screen::high_score);
+      open_from_menu(g, Screen::difficulty_select);
       break;
-    case 3: open_replay_viewer(g); break;
-    case 4: open_screen(g, 6); break;  // high score
-    case 5: open_screen(g, 5); break;  // maker
-    case 6: open_screen(g, 7); break;  // options
-    case 7: leave_game(g); break;
+    case replay_button: open_replay_viewer(g); break;
+    case high_score_button: open_from_menu(g, Screen::high_score); break;
+    case maker_button: open_from_menu(g, Screen::maker); break;
+    case options_button: open_from_menu(g, Screen::options); break;
+    case leave_button: leave_game(g); break;
   }
 }
 
@@ -307,7 +310,7 @@ void draw_main_menu(core::Controller& g) {
 }  // namespace
 
 void main_menu(core::Controller& g) {
-  if (g.m_flag == 1) enter_main_menu(g);
+  if (core::screen_starts(g, core::Screen::main_menu)) enter_main_menu(g);
   core::ease_boxes(g.main_menu_box, 1, button_count, 10);
   reroll_pose_on_timer(g);
   g.key_press = 0;

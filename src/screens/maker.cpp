@@ -15,7 +15,6 @@ using platform::Sprite;
 constexpr const char* default_maker_url = "https://github.com/snowfield-studio/snake";
 
 void enter_maker(core::Controller& g) {
-  g.m_flag = 0;
   auto& b = g.talvern_database;
   b.x = core::room_width;
   b.target_x = 46;
@@ -37,7 +36,7 @@ void open_maker_page(core::Controller& g) {
 }
 
 void back_to_main_menu(core::Controller& g) {
-  switch_menu_screen(g, 5, 2);
+  core::switch_screen(g, core::Screen::maker, core::Screen::main_menu);
   assets::play_effect(g, platform::Sound::cancel_bgm);
 }
 
@@ -50,7 +49,7 @@ void draw_maker(core::Controller& g) {
 }  // namespace
 
 void maker(core::Controller& g) {
-  if (g.m_flag == 1) enter_maker(g);
+  if (core::screen_starts(g, core::Screen::maker)) enter_maker(g);
   core::ease_box(g.talvern_database, 10);
   const auto& in = g.input();
   if (in.touch_pressed() && core::box_contains(g.talvern_database, in.touch_x(), in.touch_y()))

@@ -39,13 +39,7 @@ void draw_label_cell(core::Controller& g, const core::EasedBox& box) {
 
 std::string_view in_language(const core::Controller& g, std::string_view korean,
                              std::string_view japanese) {
-  return g.language_tmp == 2 ? japanese : korean;
-}
-
-void switch_menu_screen(core::Controller& g, int from, int to) {
-  g.menu[from] = 0;
-  g.menu[to] = 1;
-  g.m_flag = 1;
+  return core::in_japanese(g) ? japanese : korean;
 }
 
 int frame_index(double value) {

@@ -34,9 +34,6 @@ void draw_label_cell(core::Controller& g, const core::EasedBox& box);
 std::string_view in_language(const core::Controller& g, std::string_view korean,
                              std::string_view japanese);
 
-// Screen switch between menu screens: `menu[from]` 0, `menu[to]` 1, `m_flag` 1.
-void switch_menu_screen(core::Controller& g, int from, int to);
-
 // A frame number for the renderer from a table value that may come from a file.
 int frame_index(double value);
 

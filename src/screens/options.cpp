@@ -35,10 +35,11 @@ constexpr OptionRow option_rows[] = {
     {-core::room_width - core::room_width / 2, core::room_width / 2, 110, 2, 0},
     {core::room_width + core::room_width / 2, core::room_width / 2, 170, 2, 0},
 };
-constexpr int music_row = 7, sound_row = 8;
+// The rows: 1 and 2 the switches' captions, then the buttons and the two switches.
+constexpr int defaults_row = 3, control_console_row = 4, system_console_row = 5, back_row = 6,
+              music_row = 7, sound_row = 8;
 
 void enter_options(core::Controller& g) {
-  g.m_flag = 0;
   g.gradation = 40;
   for (int row = 1; row <= 8; ++row) {
     const OptionRow& r = option_rows[row - 1];
@@ -71,7 +72,8 @@ void restore_defaults(core::Controller& g) {
   g.guesture_tutorial = 0;
   g.option_menu_box[music_row].label_row = cell_on;
   g.option_menu_box[sound_row].label_row = cell_on;
-  core::settings::write_number(g, core::settings::setting_ini, "system", "language", 0);
+  core::settings::write_number(g, core::settings::setting_ini, "system", "language",
+                               core::language::none);
   g.io.dialogs().message(in_language(g, "재실행 해야 언어 설정이 가능합니다.",
                                      "再実行する必要があり、言語設定が可能です。"));
 }
@@ -88,19 +90,21 @@ void flip_switch(core::Controller& g, double& option, int row) {
 
 void store_options_and_leave(core::Controller& g) {
   core::settings::store_options(g);
-  switch_menu_screen(g, 7, 2);
+  core::switch_screen(g, core::Screen::options, core::Screen::main_menu);
   assets::play_effect(g, Sound::cancel_bgm);
 }
 
 void press_option_row(core::Controller& g, int row) {
   switch (row) {
-    case 3: restore_defaults(g); break;
-    case 4: switch_menu_screen(g, 7, 10); break;
-    case 5:
-      assets::play_effect(g, Sound::pause_bgm);
-      switch_menu_screen(g, 7, 11);
+    case defaults_row: restore_defaults(g); break;
+    case control_console_row:
+      core::switch_screen(g, core::Screen::options, core::Screen::control_console);
       break;
-    case 6: store_options_and_leave(g); break;
+    case system_console_row:
+      assets::play_effect(g, Sound::pause_bgm);
+      core::switch_screen(g, core::Screen::options, core::Screen::system_console);
+      break;
+    case back_row: store_options_and_leave(g); break;
     case music_row: flip_switch(g, g.option_database.music, row); break;
     case sound_row: flip_switch(g, g.option_database.sound, row); break;
     default: break;  // rows 1 and 2 are the switches' captions
@@ -116,7 +120,7 @@ void draw_options(core::Controller& g) {
 }  // namespace
 
 void options(core::Controller& g) {
-  if (g.m_flag == 1) enter_options(g);
+  if (core::screen_starts(g, core::Screen::options)) enter_options(g);
   core::ease_boxes(g.option_menu_box, 1, 8, 10);
   g.key_press = 0;
   const auto& in = g.input();
@@ -126,7 +130,8 @@ void options(core::Controller& g) {
         press_option_row(g, row);
   }
   // Not once more after a row has already left this screen in the same frame.
-  if (in.key_pressed(platform::key_back) && g.menu[7] == 1) store_options_and_leave(g);
+  if (in.key_pressed(platform::key_back) && core::screen_on(g, core::Screen::options))
+    store_options_and_leave(g);
   reroll_pose_on_timer(g);
   if (in.touch_pressed() && assets::in_voice_zone(in.touch_x(), in.touch_y()))
     assets::voice_line_tap(g, true);

@@ -63,7 +63,7 @@ void leave(core::Controller& g) {
 }
 
 constexpr console::Console switch_console{
-    .screen = 11,
+    .screen = core::Screen::system_console,
     .rows = 5,
     .arrival_line = arrival_line,
     .tap = tap,

@@ -16,15 +16,16 @@ constexpr double page_fade_step = 0.05;  // a page fades in or out in 20 frames
 constexpr int page_count = 3;
 
 void enter_tutorial(core::Controller& g) {
+  using core::Screen;
   g.rng().reseed();
-  g.background_process = 0;
+  core::set_mode(g, core::Mode::live_play);
   g.show_part = 0;
-  g.replay = 0;
-  g.m_flag = 0;
   auto& service = g.io.achievements();
   if (!service.is_signed_in()) service.sign_in();
   // Stops the main menu and the play screen (and with it the attract demo).
-  for (int screen = 2; screen <= 9; ++screen) g.menu[screen] = 0;
+  for (Screen s : {Screen::main_menu, Screen::play, Screen::difficulty_select, Screen::maker,
+                   Screen::high_score, Screen::options, Screen::replay_viewer})
+    core::close_screen(g, s);
 }
 
 // Passed pages fade out, the others fade (back) in.
@@ -41,7 +42,7 @@ void fade_pages(core::Controller& g) {
 
 void finish_when_faded(core::Controller& g) {
   if (g.show_part < page_count || g.tutor_box[page_count] > 0) return;
-  switch_menu_screen(g, 1, 2);
+  core::switch_screen(g, core::Screen::tutorial, core::Screen::main_menu);
   core::settings::write_number(g, core::settings::setting_ini, "system", "tutorial", 1);
 }
 
@@ -66,7 +67,7 @@ void draw_tutorial(core::Controller& g) {
 }  // namespace
 
 void tutorial(core::Controller& g) {
-  if (g.m_flag == 1) enter_tutorial(g);
+  if (core::screen_starts(g, core::Screen::tutorial)) enter_tutorial(g);
   fade_pages(g);
   finish_when_faded(g);
   turn_pages(g);
