@@ -49,5 +49,13 @@ fuzz: build
 	  ! ls $${t}-crash-* $${t}-leak-* $${t}-timeout-* $${t}-oom-* >/dev/null 2>&1 || { echo "fuzz: $$t failed"; exit 1; }; \
 	done
 
+# A million frames of seeded random play under AddressSanitizer and UndefinedBehaviorSanitizer,
+# from an empty and from a settled data directory (CTest plays a tenth of it).
+SOAK_FRAMES ?= 1000000
+SOAK_SEED ?= 1
+soak: build
+	@/usr/bin/python3 tests/soak/soak.py $(BUILD)/tests/snake_sanitized $(BUILD)/assets $(BUILD)/tests/soak-long \
+	  --frames $(SOAK_FRAMES) --seed $(SOAK_SEED) --verbose
+
 clean:
 	rm -rf $(BUILD) $(WEB)
