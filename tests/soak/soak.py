@@ -230,13 +230,15 @@ def run(binary, assets, data_dir, work, seed, day, frames, opening, seen):
     with open(script, "w") as f:
         f.write(make_script(rng, frames, opening))
     dump, events = os.path.join(work, "dump.jsonl"), os.path.join(work, "events.jsonl")
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1",
-               UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
+               UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1",
+               LSAN_OPTIONS=f"suppressions={suppressions}:print_suppressions=0")
     command = [binary, "--headless", "--nodraw", "--assets", assets, "--data-dir", data_dir,
                "--seed", str(seed), "--day", str(day), "--frames", str(frames), "--input", script,
                "--events", events, "--dump", dump,
                "--dump-at", ",".join(str(f) for f in range(SAMPLE_EVERY, frames + 1, SAMPLE_EVERY))]
-    done = subprocess.run(command, stderr=subprocess.PIPE, text=True, errors="replace")
+    done = subprocess.run(command, stderr=subprocess.PIPE, text=True, errors="replace", env=env)
     if done.returncode != 0 or "Sanitizer" in done.stderr or "runtime error" in done.stderr:
         sys.stderr.write(done.stderr)
         keep = os.path.join(work, f"failed-{seed}.txt")
