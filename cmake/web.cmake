@@ -97,7 +97,7 @@ target_link_options(snake_page PRIVATE -sENVIRONMENT=web
   -sASYNCIFY
   -lidbfs.js "--preload-file=${PACKAGE}/assets@/assets"
   "--pre-js=${PROJECT_SOURCE_DIR}/tools/web/page.js"
-  "-sEXPORTED_RUNTIME_METHODS=[callMain]")
+  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]")
 
 # The page itself: the shell, the manifest and icons, the service worker that keeps it all
 # for offline play.

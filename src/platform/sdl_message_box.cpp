@@ -2,6 +2,10 @@
 // and a row of buttons, like the game's own panels.
 #include "platform/sdl_message_box.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -167,9 +171,15 @@ int show_box(BoxHost& host, std::string_view shown, const std::vector<std::strin
   while (chosen < 0) {
     draw(host, text, buttons, l, highlighted);
     SDL_Event e;
+#ifdef __EMSCRIPTEN__
+    // The page goes on meanwhile (the frame waits without holding the browser up).
+    emscripten_sleep(50);
+    if (!SDL_PollEvent(&e)) continue;
+#else
     // Asleep until something happens; everything that came meanwhile is taken before the next
     // drawing.
     if (!SDL_WaitEventTimeout(&e, 500)) continue;
+#endif
     take(e);
     while (chosen < 0 && SDL_PollEvent(&e)) take(e);
   }

@@ -9,10 +9,16 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "platform/asset_catalogue.h"
 #include "platform/input_script.h"
@@ -54,6 +60,22 @@ int key_code(const SDL_Keysym& key) {
   if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return '0' + (key.sym - SDLK_0);
   return 1000 + key.scancode;  // any other key: counts only as "a key was pressed"
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's data directory lies on the browser's IndexedDB: every save is written through
+// to it at once (page.js), so a closed tab or a reload loses nothing saved.
+class WindowFiles : public DataDirectory {
+ public:
+  using DataDirectory::DataDirectory;
+  bool write(const std::string& name, std::string_view content) override {
+    const bool written = DataDirectory::write(name, content);
+    if (written) EM_ASM(Module.storeSavedData());
+    return written;
+  }
+};
+#else
+using WindowFiles = DataDirectory;
+#endif
 
 class SdlWindowPlatform;
 
@@ -248,7 +270,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
   std::set<SDL_Scancode> window_keys_held_;  // F11 or Alt+Enter, down
   GamepadInput gamepad_;
   SdlAudio audio_;
-  DataDirectory files_;
+  WindowFiles files_;
   SeededRandom random_;
   SdlDialogs dialogs_;
   AssetConfig config_;
@@ -269,8 +291,101 @@ int default_scale() {
   return largest_window_scale(usable.w, usable.h);
 }
 
+// One pass of the window's loop: its events taken, the frames that `seconds` of real time
+// make due run on the frame step, and the last one shown. The number of frames shown (0 when
+// none was due yet), or nothing once the run is over.
+std::optional<int> run_due_frames(SdlWindowPlatform& p, FrameLoop& loop, FrameClock& clock,
+                                  double seconds) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) p.take_event(e);
+  if (p.closed) return std::nullopt;
+  const int due = clock.advance(seconds);
+  for (int k = 0; k < due; ++k) {
+    try {
+      if (!loop.step()) return std::nullopt;
+    } catch (const WindowClosed&) {
+      // Closed while the frame waited (a box, a sound): every file the game writes is
+      // replaced whole, so ending here leaves none torn.
+      return std::nullopt;
+    }
+  }
+  if (due > 0) p.show();
+  return due;
+}
+
+#ifdef __EMSCRIPTEN__
+// The window as large as the canvas is on the page, in the device's pixels, so that the
+// screen is drawn crisp at any pixel density (SDL's own high-density mode draws at the
+// page's lower resolution). Followed at every frame: a phone turns, its toolbars come and go.
+void fit_canvas(SDL_Window* window) {
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size("#canvas", &css_w, &css_h);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = static_cast<int>(std::lround(css_w * ratio));
+  const int h = static_cast<int>(std::lround(css_h * ratio));
+  int now_w = 0, now_h = 0;
+  SDL_GetWindowSize(window, &now_w, &now_h);
+  if (w <= 0 || h <= 0 || (w == now_w && h == now_h)) return;
+  SDL_SetWindowSize(window, w, h);
+  // The renderer would go on drawing into the old size's corner.
+  SDL_RenderSetViewport(SDL_GetRenderer(window), nullptr);
+}
+
+// The page's run of the game. It lives on after run_window has returned to the browser,
+// which then calls pass() at every animation frame.
+struct PageRun {
+  RunOptions options;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<SdlWindowPlatform> platform;
+  std::unique_ptr<FrameLoop> loop;
+  FrameClock clock;
+  double before = 0;  // the page's clock (performance.now) at the last pass, in milliseconds
+
+  bool pass() {
+    fit_canvas(window);
+    const double now = emscripten_get_now();
+    const auto shown = run_due_frames(*platform, *loop, clock, (now - before) / 1000);
+    before = now;
+    return shown.has_value();
+  }
+};
+std::unique_ptr<PageRun> page_run;
+#endif
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+int run_window(const RunOptions& options, const AppFactory& make_app) {
+  settle_processor_features();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0)
+    throw StartupError(std::string("snake: cannot draw on the page (") + SDL_GetError() + ")");
+  auto run = std::make_unique<PageRun>();
+  run->options = options;
+  const std::string assets_dir = find_assets_dir(options.assets_dir);
+  AssetCatalogue assets(assets_dir);
+  const FontFaces fonts = find_fonts(AssetConfig(assets_dir), assets_dir);
+  // Sized to the page's canvas by fit_canvas.
+  run->window = SDL_CreateWindow("Snowfield Snake", 0, 0, screen_width, screen_height, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* sdl = run->window ? SDL_CreateRenderer(run->window, -1,
+                                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+                                  : nullptr;
+  if (!sdl) throw StartupError(std::string("snake: cannot draw on the page (") + SDL_GetError() + ")");
+  run->platform = std::make_unique<SdlWindowPlatform>(run->options, run->window, sdl, assets, fonts,
+                                                      find_data_dir(options.data_dir));
+  run->loop = std::make_unique<FrameLoop>(*run->platform, make_app, run->options, assets_dir);
+  run->before = emscripten_get_now();
+  page_run = std::move(run);
+  // At every animation frame; when the game ends the page goes back in the browser's history.
+  emscripten_set_main_loop(
+      [] {
+        if (page_run->pass()) return;
+        emscripten_cancel_main_loop();
+        EM_ASM(Module.leavePage());
+      },
+      0, false);
+  return 0;
+}
+#else
 int run_window(const RunOptions& options, const AppFactory& make_app) {
   settle_processor_features();
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first tap on the window counts
@@ -323,26 +438,12 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 before = SDL_GetPerformanceCounter();
   FrameClock clock;
-  bool running = true;
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) p->take_event(e);
-    if (p->closed) break;
+  while (true) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const int due = clock.advance((now - before) / ticks_per_second);
+    const auto shown = run_due_frames(*p, loop, clock, (now - before) / ticks_per_second);
     before = now;
-    for (int k = 0; k < due && running; ++k) {
-      try {
-        running = loop.step();
-      } catch (const WindowClosed&) {
-        // Closed while the frame waited (a box, a sound): every file the game writes is
-        // replaced whole, so ending here leaves none torn.
-        running = false;
-      }
-    }
-    if (due > 0) {
-      p->show();
-    } else {
+    if (!shown) break;
+    if (*shown == 0) {
       // Sleep until the next frame is due (vsync paces the presents where it is on).
       const double wait = clock.until_next_frame();
       if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
@@ -350,5 +451,28 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   }
   return loop.status();
 }
+#endif
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page's back gesture and the phone's back button (page.js): the back key, down and up,
+// to the frame or to the box that waits for an answer.
+extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_back() {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+
+// The game's state as --dump writes it, read by the page's tests (page.js: snakeState()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snake_page_state() {
+  static std::string state;
+  state = platform::page_run ? platform::page_run->loop->app().dump_state() : "{}";
+  return state.c_str();
+}
+#endif

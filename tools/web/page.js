@@ -12,6 +12,9 @@ Module.postMainLoop = () => {
   if (!snakeStats.shown++) snakeStats.firstShownAt = performance.now();
 };
 
+// The game's state as the headless runner's --dump gives it (for the page's tests).
+window.snakeState = () => JSON.parse(UTF8ToString(Module._snake_page_state()));
+
 // The saved data: read from IndexedDB before the game starts, written back after every
 // save. One write at a time; a save during a write is written when it is done.
 (Module.preRun = Module.preRun || []).push(() => {
@@ -53,6 +56,16 @@ Module.leavePage = () => {
   if (ours()) history.go(-2); else history.back();
   setTimeout(() => window.close(), 300);
 };
+
+// Sound may start only in answer to a tap. A phone's browser counts the end of a touch as
+// the tap, not its start where SDL asks for the sound once: asked again at every tap until
+// the sound runs.
+const startSound = () => {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state === 'suspended') audio.resume();
+};
+for (const type of ['touchend', 'pointerup', 'keydown'])
+  window.addEventListener(type, startSound, true);
 
 // Nothing on the page scrolls, zooms or selects: every touch is the game's.
 for (const type of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu'])

@@ -1,0 +1,280 @@
+// page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
+// 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
+// screen, the tutorial and the daily lottery to the main menu and into a round steered by
+// swipes; the back gesture pauses the round; a reload keeps the language and the high score
+// and is served by the service worker. Screenshots (kept in OUT_DIR) are checked by region.
+//
+// usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
+// Exit 77 (skipped) when chromium cannot start here.
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, servePy, outDir] = process.argv.slice(2);
+const SKIPPED = 77;
+let failures = 0;
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('/usr/bin/python3', [servePy, pageDir, '0']);
+    server.stdout.once('data', (line) => resolve({ server, url: line.toString().trim() }));
+    server.once('error', reject);
+  });
+}
+
+// The phone's page: the screen's letterbox as the game computes it, in CSS pixels.
+class Phone {
+  constructor(page, width, height, ratio) {
+    Object.assign(this, { page, width, height, ratio, errors: [] });
+    const outW = Math.round(width * ratio), outH = Math.round(height * ratio);
+    const fits = Math.min(outW / 360, outH / 640);
+    this.scale = fits >= 1 ? Math.floor(fits) : fits;
+    this.x0 = Math.floor((outW - 360 * this.scale) / 2);
+    this.y0 = Math.floor((outH - 640 * this.scale) / 2);
+    page.on('pageerror', (e) => this.errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') this.errors.push(m.text()); });
+  }
+  css(x, y) { return [(this.x0 + x * this.scale) / this.ratio, (this.y0 + y * this.scale) / this.ratio]; }
+  async state() { return this.page.evaluate(() => window.snakeState()); }
+  async waitFor(what, test, ms = 15000) {
+    const end = Date.now() + ms;
+    let s;
+    while (Date.now() < end) {
+      s = await this.state().catch(() => null);
+      if (s && test(s)) return s;
+      await sleep(50);
+    }
+    check(false, `${what} (timed out)`);
+    return s;
+  }
+  async tap(x, y) {
+    const [cx, cy] = this.css(x, y);
+    await this.page.touchscreen.tap(cx, cy);
+    await sleep(120);
+  }
+  // A finger drawn 60 screen pixels from (x, y) in a direction (0 down, 1 left, 2 right, 3 up).
+  async swipe(direction, x = 180, y = 480) {
+    const [dx, dy] = [[0, 1], [-1, 0], [1, 0], [0, -1]][direction];
+    const [cx, cy] = this.css(x, y);
+    const [ex, ey] = this.css(x + 60 * dx, y + 60 * dy);
+    await this.page.touchscreen.touchStart(cx, cy);
+    for (let i = 1; i <= 4; i++) {
+      await this.page.touchscreen.touchMove(cx + (ex - cx) * i / 4, cy + (ey - cy) * i / 4);
+      await sleep(20);
+    }
+    await this.page.touchscreen.touchEnd();
+  }
+  async shot(name) {
+    const file = path.join(outDir, name + '.png');
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+  // The mean colour and the share of bright pixels of a region of the screen (screen pixels).
+  async region(file, x, y, w, h) {
+    const png = fs.readFileSync(file).toString('base64');
+    const box = [this.x0 + x * this.scale, this.y0 + y * this.scale, w * this.scale, h * this.scale];
+    return this.page.evaluate(async (png, box) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(...box.map(Math.round)).data;
+      let r = 0, gr = 0, b = 0, bright = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        r += d[i]; gr += d[i + 1]; b += d[i + 2];
+        if (d[i] + d[i + 1] + d[i + 2] > 600) bright++;
+      }
+      const n = d.length / 4;
+      return { r: r / n, g: gr / n, b: b / n, bright: bright / n };
+    }, png, box);
+  }
+}
+
+async function open(browser, width, height, ratio, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+  const phone = new Phone(page, width, height, ratio);
+  const started = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
+  phone.firstFrameMs = Date.now() - started;
+  return phone;
+}
+
+async function framesPerSecond(phone) {
+  const count = () => phone.page.evaluate(() => snakeStats.shown);
+  const before = await count();
+  await sleep(2000);
+  return (await count() - before) / 2;
+}
+
+// From a first visit to the main menu: language, the three tutorial pages, the lottery.
+async function firstStart(phone, name, korean) {
+  await phone.waitFor('the language screen', (s) => s.menu[0] === 1);
+  await sleep(1500);  // the bars have risen
+  const file = await phone.shot(`${name}-language`);
+  const bars = await phone.region(file, 40, 45, 280, 20);
+  check(bars.bright > 0.5, `${name}: the language bars are drawn where they belong`);
+  const margin = phone.x0 > 4 ? await phone.region(file, -phone.x0 / phone.scale, 300, phone.x0 / phone.scale, 40) : null;
+  if (margin) check(margin.r + margin.g + margin.b < 10, `${name}: the bars beside the screen are black`);
+  // Headless chromium lets sound start without a tap; a phone does not. The sound is held as
+  // a phone holds it, and the first tap must set it going.
+  const audioBefore = await phone.page.evaluate(async () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio) await audio.suspend();
+    return audio && audio.state;
+  });
+  await phone.tap(180, korean ? 95 : 135);
+  const s = await phone.waitFor(`${name}: the tutorial after the language`, (s) => s.menu[1] === 1);
+  check(s && s.language_tmp === (korean ? 1 : 2), `${name}: the language chosen is stored`);
+  const audioAfter = await phone.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audioBefore === 'suspended' && audioAfter === 'running', `${name}: sound starts at the first tap (${audioBefore} -> ${audioAfter})`);
+  await sleep(600);
+  const tutorial = await phone.shot(`${name}-tutorial`);
+  const page = await phone.region(tutorial, 0, 0, 360, 640);
+  check(page.r + page.g + page.b > 60, `${name}: the tutorial page is drawn`);
+  for (let part = 1; part <= 3; part++) {
+    await phone.tap(180, 320);
+    await phone.waitFor(`${name}: tutorial page ${part}`, (s) => s.show_part >= part || s.menu[1] === 0);
+    await sleep(400);
+  }
+  await phone.waitFor(`${name}: the lottery after the tutorial`, (s) => s.menu[15] === 1 || s.menu[2] === 1);
+  for (let i = 0; i < 40 && (await phone.state()).menu[2] !== 1; i++) {
+    await phone.tap(180, 400);
+    await sleep(400);
+  }
+  await phone.waitFor(`${name}: the main menu`, (s) => s.menu[2] === 1);
+  await sleep(1200);  // its buttons are at rest
+  await phone.shot(`${name}-menu`);
+}
+
+// The direction from the head towards the item, never straight back into the body.
+function towardsItem(s) {
+  const head = s.character_database[1], item = s.item_box;
+  const [hx, hy, ix, iy] = [head[1], head[2], item[1], item[2]];
+  const opposite = [3, 2, 1, 0][s.master_direction];
+  const wanted = [];
+  if (ix > hx) wanted.push(2); else if (ix < hx) wanted.push(1);
+  if (iy > hy) wanted.push(0); else if (iy < hy) wanted.push(3);
+  const choice = wanted.find((d) => d !== opposite);
+  if (choice !== undefined) return choice;
+  return hx < 10 ? 2 : 1;  // the item lies behind: turn aside first
+}
+
+async function playRound(phone) {
+  await phone.tap(20, 120);  // the standard game
+  await phone.waitFor('the difficulty screen', (s) => s.menu[4] === 1);
+  await sleep(1200);
+  await phone.tap(180, 300);  // level 3
+  await phone.waitFor('a live round', (s) => s.menu[3] === 1 && s.background_process === 0);
+  const start = await phone.waitFor('the countdown over', (s) => s.game_count_down === 0, 8000);
+  const roundShot = await phone.shot('korean-round');
+  const board = await phone.region(roundShot, 20, 20, 320, 320);
+  check(board.r + board.g + board.b > 60, 'the board is drawn in the round');
+  check(start && start.tail_long >= 1, 'the snake is on the board');
+
+  // Steered to the items by swipes until the score is up.
+  let s = start, steered = 0;
+  for (let i = 0; i < 200 && s.n_score < 1 && s.menu[3] === 1 && !s.game_over; i++) {
+    const want = towardsItem(s);
+    if (want !== s.master_direction) {
+      await phone.swipe(want);
+      const after = await phone.waitFor('the swipe taken', (t) => t.master_direction === want || t.game_over, 2000);
+      if (after && after.master_direction === want) steered++;
+    }
+    await sleep(40);
+    s = await phone.state();
+  }
+  check(steered > 0, `swipes steer the snake (${steered} turns)`);
+  check(s.n_score > 0, `an item eaten, score ${s.n_score}`);
+  await phone.shot('korean-playing');
+
+  // The back gesture pauses the round.
+  await phone.page.goBack();
+  const paused = await phone.waitFor('the round paused by the back gesture', (t) => t.pause === 1, 3000);
+  await sleep(500);
+  const pausedShot = await phone.shot('korean-paused');
+  const rows = await phone.region(pausedShot, 110, 90, 200, 130);
+  const boardNow = await phone.region(pausedShot, 20, 250, 320, 90);
+  check(paused && paused.pause === 1 && rows.r + rows.g + rows.b > boardNow.r + boardNow.g + boardNow.b,
+        'the pause menu lies over the darkened board');
+  const inHistory = await phone.page.evaluate(() => history.state && history.state.snake);
+  check(inHistory === 'playing' || inHistory === undefined || inHistory === null, 'the page is still the game after going back');
+
+  // Resume, then run into the wall: the round ends and the high score is stored.
+  await phone.tap(180, 160);
+  await phone.waitFor('the round resumed', (t) => t.pause === 0, 3000);
+  s = await phone.state();
+  const wall = s.character_database[1][1] <= 5 ? 1 : 2;
+  for (let i = 0; i < 100 && !s.game_over && s.menu[3] === 1; i++) {
+    if (s.master_direction !== wall && [3, 2, 1, 0][s.master_direction] !== wall) await phone.swipe(wall);
+    else if (s.master_direction !== wall) await phone.swipe(0);
+    await sleep(150);
+    s = await phone.state();
+  }
+  check(s.game_over === 1, 'the round ends at the wall');
+  const best = s.h_score;
+  check(best > 0, `the high score is ${best}`);
+  await sleep(800);  // the save reaches IndexedDB
+  return best;
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const root = process.getuid && process.getuid() === 0;
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      // Headless WebGL through SwiftShader; chromium's sandbox cannot run as root.
+      // Sound waits for a tap, as on a phone.
+      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+             '--autoplay-policy=user-gesture-required',
+             ...(root ? ['--no-sandbox'] : [])],
+    });
+  } catch (e) {
+    console.log(`skipped: chromium cannot start here (${e.message.split('\n')[0]})`);
+    process.exit(SKIPPED);
+  }
+  const { server, url } = await serve();
+  try {
+    // A phone of 360 x 640 points in Korean: the whole way, then a reload.
+    const phone = await open(browser, 360, 640, 2.625, url + 'index.html');
+    console.log(`first frame ${phone.firstFrameMs} ms after the page was asked for`);
+    await firstStart(phone, 'korean', true);
+    console.log(`main menu: ${await framesPerSecond(phone)} frames a second`);
+    const best = await playRound(phone);
+    await phone.page.reload({ waitUntil: 'load' });
+    await phone.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
+    const again = await phone.waitFor('the main menu after the reload', (s) => s.menu[2] === 1);
+    check(again && again.language_tmp === 1, 'the reload keeps the language');
+    check(again && again.h_score === best, `the reload keeps the high score (${again && again.h_score})`);
+    const controlled = await phone.page.evaluate(() => navigator.serviceWorker.controller !== null);
+    check(controlled, 'the service worker controls the page after the reload');
+    check(phone.errors.length === 0, `no page error (${phone.errors.join(' | ')})`);
+
+    // A phone of 412 x 915 points in Japanese, as far as the main menu.
+    const tall = await open(browser, 412, 915, 2.625, url + 'index.html');
+    await firstStart(tall, 'japanese', false);
+    check(tall.errors.length === 0, `no page error (${tall.errors.join(' | ')})`);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  console.log(failures ? `${failures} checks failed` : 'every check passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
