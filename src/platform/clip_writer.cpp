@@ -1,8 +1,12 @@
 // clip_writer.cpp -- animated WebP through libwebp's animation encoder; GIF through giflib.
 #include "platform/clip_writer.h"
 
+// The browser's build has no libwebp (and writes no clips).
+#if __has_include(<webp/encode.h>)
+#define SNAKE_HAVE_WEBP
 #include <webp/encode.h>
 #include <webp/mux.h>
+#endif
 
 #include <array>
 #include <cmath>
@@ -22,6 +26,7 @@ bool ends_with(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+#ifdef SNAKE_HAVE_WEBP
 // Lossy frames at a fast method and middling quality: the board, the panel and the text stay
 // legible. The encoder leaves what did not change out of a frame, but the falling snow and
 // the camera's shake change some part of nearly every 8 x 8 block, so each frame costs about
@@ -86,6 +91,7 @@ class WebPClip : public ClipWriter {
   WebPConfig config_;
   WebPPicture picture_;
 };
+#endif
 
 #ifdef SNAKE_HAVE_GIFLIB
 
@@ -209,7 +215,15 @@ class GifClip : public ClipWriter {
 
 std::unique_ptr<ClipWriter> open_clip_writer(const std::string& path, int width, int height,
                                              int fps, std::string& why) {
+#ifdef SNAKE_HAVE_WEBP
   if (ends_with(path, ".webp")) return std::make_unique<WebPClip>(path, width, height, fps);
+#else
+  (void)width, (void)height, (void)fps;
+  if (ends_with(path, ".webp")) {
+    why = "this build has no libwebp for .webp clips";
+    return nullptr;
+  }
+#endif
 #ifdef SNAKE_HAVE_GIFLIB
   if (ends_with(path, ".gif")) return std::make_unique<GifClip>(path, width, height, fps);
   why = "a clip is a .webp or .gif file, not " + path;
