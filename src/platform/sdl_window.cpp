@@ -126,6 +126,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
         day_(options.day) {
     if (!log_.open(options.events))
       throw StartupError("snake: cannot write the event log " + options.events);
+    log_.keep_in_memory = false;  // a long session would hold every event it ever had
     if (options.watched_replay) files_.watch(*options.watched_replay);
   }
 
@@ -405,6 +406,8 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   AssetCatalogue assets(assets_dir);
   const FontFaces fonts = find_fonts(AssetConfig(assets_dir), assets_dir);
   const std::string data_dir = find_data_dir(options.data_dir);
+  std::optional<DataDirectoryLock> lock;  // before the window opens, held until it closes
+  if (!options.watched_replay) lock.emplace(data_dir);
 
   const int scale = options.scale.value_or(default_scale());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -7,6 +7,7 @@
 #   idle            after 1800 frames without input (F11 and Alt+Enter pressed meanwhile do not
 #                   count as input) the idle message is drawn inside the window, and SIGTERM
 #                   ends the game at once with its settings whole
+#   second          a second game on the same data directory says so and stops, no window
 # Exits 77 (skipped) only when no X server can be started.
 set -euo pipefail
 case_name=$1 binary=$2 work=$3
@@ -156,6 +157,17 @@ case $case_name in
     echo "SIGTERM ended the game in $((($(date +%s%N) - started) / 1000000)) ms"
     grep -q "language = 1" "$work/data/setting.ini" || fail "setting.ini is not whole after SIGTERM"
     if ls "$work/data" | grep -q '\.tmp'; then fail "a temporary file was left behind"; fi
+    ;;
+  second)
+    start_game --scale 1
+    code=0
+    timeout 10 "$binary" --data-dir "$work/data" --scale 1 >"$work/second.log" 2>&1 || code=$?
+    [ $code -eq 1 ] || fail "a second game on the same data directory ended with $code"
+    [ "$(wc -l <"$work/second.log")" -eq 1 ] && grep -q "another game" "$work/second.log" ||
+      fail "the second game did not say why in one line: $(cat "$work/second.log")"
+    [ "$(xdotool search --name "Snowfield Snake" | wc -l)" -eq 1 ] || fail "the second game opened a window"
+    alive || fail "the first game ended"
+    echo "a second game on the same data directory stops at once: $(cat "$work/second.log")"
     ;;
   *) fail "unknown case" ;;
 esac
