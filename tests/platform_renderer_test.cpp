@@ -1,5 +1,7 @@
 // platform_renderer_test.cpp -- the software renderer on a small asset set of our own:
 // origins, frames, scales, turns, blends, parts, corner colours, text and the camera view.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,51 +27,23 @@ namespace {
 // 0, 1, 128, 200 and 255 in turn.
 constexpr int cell = 16;
 
-std::string be32(std::uint32_t v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-std::uint32_t crc32(const std::string& bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-  }
-  return ~c;
-}
-
-// An RGBA PNG with uncompressed deflate blocks.
-std::string png(int w, int h, const std::function<Colour(int, int)>& at,
-                const std::function<int(int, int)>& alpha_at) {
-  std::string raw;
+// An RGBA PNG, written by SDL_image.
+void write_png(const std::string& path, int w, int h, const std::function<Colour(int, int)>& at,
+               const std::function<int(int, int)>& alpha_at) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
   for (int y = 0; y < h; ++y) {
-    raw += '\0';
     for (int x = 0; x < w; ++x) {
       const Colour c = at(x, y);
-      raw += {char(c.r), char(c.g), char(c.b), char(alpha_at(x, y))};
+      auto* p = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = static_cast<std::uint8_t>(alpha_at(x, y));
     }
   }
-  std::string z = "\x78\x01";
-  for (std::size_t at_byte = 0; at_byte < raw.size() || at_byte == 0;) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at_byte);
-    const bool last = at_byte + n == raw.size();
-    z += char(last ? 1 : 0);
-    z += {char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char((~n >> 8) & 0xFF)};
-    z += raw.substr(at_byte, n);
-    at_byte += n;
-    if (last) break;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char ch : raw) {
-    a = (a + ch) % 65521;
-    b = (b + a) % 65521;
-  }
-  z += be32(b << 16 | a);
-  auto chunk = [](const std::string& type, const std::string& data) {
-    return be32(std::uint32_t(data.size())) + type + data + be32(crc32(type + data));
-  };
-  const std::string header = be32(w) + be32(h) + std::string{8, 6, 0, 0, 0};
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", z) + chunk("IEND", "");
+  EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << path << ": " << IMG_GetError();
+  SDL_FreeSurface(surface);
 }
 
 std::string silent_wav() {
@@ -96,12 +70,11 @@ std::string test_assets() {
         if (s != Sprite::snow) return 255;
         return y % cell == 3 || y % cell == 4 ? 0 : alphas[(x * 37 + y * 11) % 5];
       };
-      testing_support::write_file(d, name + ".png", png(w * 2, w * 2, [&](int x, int y) {
-                                    const int f = (y / w) * 2 + x / w;
-                                    return pixel ? pixels[f]
-                                                 : Colour{std::uint8_t(16 * (x % w)),
-                                                          std::uint8_t(16 * (y % w)), std::uint8_t(40 * f)};
-                                  }, alpha));
+      write_png((fs::path(d) / (name + ".png")).string(), w * 2, w * 2, [&](int x, int y) {
+        const int f = (y / w) * 2 + x / w;
+        return pixel ? pixels[f]
+                     : Colour{std::uint8_t(16 * (x % w)), std::uint8_t(16 * (y % w)), std::uint8_t(40 * f)};
+      }, alpha);
       manifest["sprites"][name] = {{"file", name + ".png"}, {"frame_width", w}, {"frame_height", w},
                                    {"frames", frames},      {"columns", 2},     {"origin_x", ox},
                                    {"origin_y", oy}};

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/sdl_placement.h"
+#include "platform/text_faces.h"
 
 namespace platform {
 
@@ -97,13 +98,8 @@ void draw(BoxHost& host, const std::string& text, const std::vector<std::string>
 }  // namespace
 
 BoxLabels labels_for(std::string_view text) {
-  bool kana = false;
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]), b1 = static_cast<unsigned char>(text[i + 1]);
-    if (b0 == 0xE3 && (b1 == 0x81 || b1 == 0x82 || b1 == 0x83)) kana = true;  // U+3040..U+30FF
-    if (b0 >= 0xEA && b0 <= 0xED) return {"확인", "예", "아니오"};            // Hangul syllables
-  }
-  if (kana) return {"OK", "はい", "いいえ"};
+  if (holds_hangul(text)) return {"확인", "예", "아니오"};
+  if (holds_kana(text)) return {"OK", "はい", "いいえ"};
   return {"OK", "Yes", "No"};
 }
 

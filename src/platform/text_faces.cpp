@@ -13,10 +13,11 @@ bool is_hangul(char32_t c) {
   return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
 }
 
-}  // namespace
+bool is_kana(char32_t c) { return c >= 0x3040 && c <= 0x30FF; }
 
-TextFace face_of_text(std::string_view utf8) {
-  // Hangul lies in the three-byte range of UTF-8; other lengths are stepped over whole.
+// Whether a character of the three-byte range of UTF-8 (where Hangul and kana lie) is one
+// `wanted`; characters of other lengths are stepped over whole.
+bool holds(std::string_view utf8, bool (*wanted)(char32_t)) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -24,11 +25,20 @@ TextFace face_of_text(std::string_view utf8) {
       const char32_t c = (char32_t(lead & 0x0F) << 12) |
                          (char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
                          char32_t(static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
-      if (is_hangul(c)) return TextFace::korean;
+      if (wanted(c)) return true;
     }
     i += length;
   }
-  return TextFace::japanese;
+  return false;
+}
+
+}  // namespace
+
+bool holds_hangul(std::string_view utf8) { return holds(utf8, is_hangul); }
+bool holds_kana(std::string_view utf8) { return holds(utf8, is_kana); }
+
+TextFace face_of_text(std::string_view utf8) {
+  return holds_hangul(utf8) ? TextFace::korean : TextFace::japanese;
 }
 
 #ifdef SNAKE_KOREAN_FACE

@@ -12,6 +12,10 @@ namespace platform {
 enum class TextFace { korean, japanese };
 inline constexpr int text_face_count = 2;
 
+// Whether a text holds a Hangul letter or syllable, or a kana.
+bool holds_hangul(std::string_view utf8);
+bool holds_kana(std::string_view utf8);
+
 // The face a text is drawn in: Korean when it holds Hangul, Japanese otherwise (kana, kanji,
 // Latin). Every Korean text of the game holds Hangul; no Japanese one does.
 TextFace face_of_text(std::string_view utf8);

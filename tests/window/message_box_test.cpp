@@ -125,3 +125,22 @@ TEST_F(WindowBox, ClosingTheWindowEndsTheWaitAtOnce) {
   // Also when other input came first.
   EXPECT_THROW(answer({"예", "아니오"}, {key(SDLK_RIGHT), quit(), key(SDLK_RETURN)}), platform::WindowClosed);
 }
+
+// The buttons speak the language of the text: Hangul makes them Korean, kana Japanese.
+TEST(BoxLabels, TheButtonsSpeakTheLanguageOfTheText) {
+  const struct {
+    const char* text;
+    const char* yes;
+    const char* no;
+  } cases[] = {{"모든 데이터를 지우시겠어요?", "예", "아니오"},
+               {"ゲームを終了しますか？", "はい", "いいえ"},
+               {"雪", "Yes", "No"},  // kanji alone say nothing of the language
+               {"developer mod accepted", "Yes", "No"},
+               {"\xEA\xB0", "Yes", "No"}};  // a cut-off Hangul byte sequence
+  for (const auto& c : cases) {
+    const platform::BoxLabels l = platform::labels_for(c.text);
+    EXPECT_EQ(l.yes, c.yes) << c.text;
+    EXPECT_EQ(l.no, c.no) << c.text;
+  }
+  EXPECT_EQ(platform::labels_for("확인하세요").ok, "확인");
+}
