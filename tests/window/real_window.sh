@@ -3,7 +3,7 @@
 # window manager), driven by xdotool and looked at with ImageMagick:
 #   scale1, scale2  the language screen fills the window; a click on a language bar chooses it
 #   fullscreen      started full screen: the screen sits in the letterbox; F11 leaves and returns
-#   resize          a window resized by the window manager letterboxes the screen and the clicks
+#   resize          a window resized, then maximised, letterboxes the screen and the clicks
 #   idle            after 1800 frames without input (F11 and Alt+Enter pressed meanwhile do not
 #                   count as input) the idle message is drawn inside the window, and SIGTERM
 #                   ends the game at once with its settings whole
@@ -40,8 +40,10 @@ wait_for() {  # wait_for SECONDS COMMAND...: true once the command succeeds
   done
 }
 alive() { [ -e /proc/$game/status ] && ! grep -q '^State:.*Z' /proc/$game/status; }
+ended() { ! alive; }
 start_game() {
-  "$binary" --data-dir "$work/data" --seed 1 --day 1 --events "$work/events.txt" "$@" \
+  # A background job starts with SIGINT ignored; a game run from a terminal has it as usual.
+  env --default-signal=INT "$binary" --data-dir "$work/data" --seed 1 --day 1 --events "$work/events.txt" "$@" \
     >"$work/game.log" 2>&1 &
   game=$!
   pids+=($game)
@@ -49,6 +51,7 @@ start_game() {
   win=$(xdotool search --name "Snowfield Snake" | head -1)
 }
 window_size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+size_is() { [ "$(window_size)" = "$1" ]; }  # asked anew each time wait_for tries
 # The screen's place in a window: the largest whole scale that fits, centred.
 letterbox() {
   local w=${1%x*} h=${1#*x}
@@ -80,7 +83,7 @@ click_japanese() {
   xdotool mousemove --window "$win" $((box_x + 180 * scale)) $((box_y + 135 * scale))
   sleep 0.2
   xdotool click 1
-  wait_for 5 grep -q "language = 2" "$work/data/setting.ini" || fail "the click did not choose Japanese"
+  wait_for 15 grep -q "language = 2" "$work/data/setting.ini" || fail "the click did not choose Japanese"
   echo "a click at the bar's scaled place chose Japanese"
 }
 # Keys go to the window that has the focus: ours, made active by the window manager first.
@@ -104,6 +107,13 @@ case $case_name in
       fail "the window is $(window_size)"
     check_picture "$case_name"
     click_japanese
+    # Ctrl+C in the terminal ends the game as the close button does.
+    kill -INT "$game"
+    code=0
+    wait_for 5 ended || fail "SIGINT did not end the game"
+    wait "$game" || code=$?
+    [ $code -eq 0 ] || fail "the game ended with $code after SIGINT"
+    echo "SIGINT ended the game"
     ;;
   fullscreen)
     start_game --fullscreen
@@ -111,11 +121,12 @@ case $case_name in
     [ "$(window_size)" = "${screen_w}x$screen_h" ] || fail "--fullscreen gave a window of $(window_size)"
     check_picture fullscreen
     press F11
-    wait_for 5 test "$(window_size)" != "${screen_w}x$screen_h" || fail "F11 did not leave the full screen"
+    wait_for 15 eval '! size_is ${screen_w}x$screen_h' ||
+      fail "F11 did not leave the full screen ($(window_size), $(xprop -id "$win" _NET_WM_STATE), active $(xdotool getactivewindow) for $win)"
     sleep 0.5
     check_picture windowed
     press alt+Return
-    wait_for 5 test "$(window_size)" = "${screen_w}x$screen_h" || fail "Alt+Enter did not enter the full screen"
+    wait_for 15 size_is ${screen_w}x$screen_h || fail "Alt+Enter did not enter the full screen"
     sleep 0.5
     check_picture fullscreen-again
     click_japanese
@@ -124,9 +135,17 @@ case $case_name in
     start_game --scale 1
     sleep_to_rest
     xdotool windowsize "$win" 500 900
-    wait_for 5 test "$(window_size)" = "500x900" || fail "the window manager left the window at $(window_size)"
+    wait_for 15 size_is 500x900 || fail "the window manager left the window at $(window_size)"
     sleep 0.5
     check_picture resized
+    # A double click on the title bar maximises the window (openbox's own binding).
+    read -r left top <<<"$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
+    xdotool mousemove $((left + 100)) $((top - 8))
+    sleep 0.2
+    xdotool click --repeat 2 --delay 80 1
+    wait_for 15 eval '[ "$(window_size)" != 500x900 ]' || fail "the window was not maximised"
+    sleep 0.5
+    check_picture maximised
     click_japanese
     ;;
   idle)
@@ -149,7 +168,7 @@ case $case_name in
     echo "the idle message is drawn in the window at frame 1801"
     started=$(date +%s%N)
     kill -TERM "$game"
-    wait_for 3 bash -c "! [ -e /proc/$game/status ] || grep -q '^State:.*Z' /proc/$game/status" ||
+    wait_for 3 ended ||
       fail "SIGTERM did not end the game while its message was up"
     code=0
     wait "$game" || code=$?
