@@ -112,8 +112,9 @@ TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
   EXPECT_EQ(timestamps.front(), 33) << "each picture ends 1/30 s after the last";
   EXPECT_EQ(timestamps.back(), 2000);
 
-  // Each end picture is its own frame's screenshot, lossy but close, and closer than the
-  // screenshots of the frames either side of it.
+  // The end pictures, and the first of the second stretch the clip is made in (at least 30
+  // pictures a stretch), are each their own frame's screenshot, lossy but close, and closer
+  // than the screenshots of the frames either side.
   auto screenshot = [&](long long frame) {
     const std::string png = out + "/" + std::to_string(frame) + ".png";
     EXPECT_EQ(snake(data, "--headless --frames " + std::to_string(frame) + " --screenshot '" + png + "'").code, 0);
@@ -123,7 +124,7 @@ TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
     std::size_t picture;
     long long frame;
   };
-  for (const End& end : {End{0, 122}, End{59, 240}}) {
+  for (const End& end : {End{0, 122}, End{30, 182}, End{59, 240}}) {
     SCOPED_TRACE("picture " + std::to_string(end.picture));
     const Picture& picture = clip[end.picture];
     const double own = psnr(picture, screenshot(end.frame));

@@ -1,11 +1,16 @@
-// clip_export.cpp -- a saved round rendered into a clip file.
+// clip_export.cpp -- a saved round rendered into a clip file. A WebP clip is made in
+// stretches side by side, each by its own headless game playing the round from its reset
+// to the stretch's end; the game is the same from run to run, so the stretches fit.
 #include "platform/clip_export.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 #include "platform/clip_writer.h"
 #include "platform/frame_loop.h"
@@ -18,8 +23,35 @@ namespace {
 constexpr long long reset_frame = 2;
 // More than any round a journal of 999 steps describes, many times over.
 constexpr long long frame_limit = 1000000;
+// Stretches of at least this many pictures, at most this many side by side.
+constexpr long long shortest_stretch = 30;
+constexpr unsigned most_stretches = 8;
 
 long long frame_at(double seconds) { return reset_frame + std::llround(seconds * 60); }
+
+// The clip's pictures: picture k shows the run's frame first + k * 60 / fps.
+struct Span {
+  long long first = 0, pictures = 0;
+  int fps = 30;
+  long long frame_of(long long k) const { return first + k * 60 / fps; }
+};
+
+// The run's first frame after the clip: the one at --to, else the one after the round comes
+// to rest, found by playing the round once without drawing.
+long long end_frame(const RunOptions& options, const ClipOptions& clip, const TimedemoFactory& make_app) {
+  if (clip.to) return frame_at(*clip.to);
+  RunOptions blind = options;
+  blind.draw = false;
+  HeadlessSession session(blind);
+  auto app = make_app(session.platform());
+  app->start_up();
+  long long frame = 1;
+  for (; frame < frame_limit; ++frame) {
+    step(session, *app, frame);
+    if (app->round_over()) break;
+  }
+  return frame + 1;
+}
 
 // One line on stderr, rewritten in place as the share done grows.
 class ProgressBar {
@@ -41,47 +73,102 @@ class ProgressBar {
   int shown_ = -1;
 };
 
+// Pictures `from` to `to` (not included) of the span, played on `session` and given to
+// `writer`; `done` counts them.
+bool render_pictures(HeadlessSession& session, const TimedemoFactory& make_app, const Span& span,
+                     long long from, long long to, ClipWriter& writer, std::atomic<long long>& done) {
+  auto app = make_app(session.platform());
+  app->start_up();
+  for (long long frame = 1, k = from; k < to; ++frame) {
+    step(session, *app, frame);
+    if (frame != span.frame_of(k)) continue;
+    int pitch = 0;
+    const std::uint8_t* picture = session.picture(pitch);
+    if (!picture || !writer.add(picture, pitch)) return false;
+    ++k;
+    ++done;
+  }
+  return writer.finish();
+}
+
+// Runs `work` on its own thread for each stretch while the bar shows the pictures done.
+template <class Work>
+bool side_by_side(std::size_t stretches, const Work& work, const std::atomic<long long>& done,
+                  long long pictures, ProgressBar& bar) {
+  std::vector<char> ok(stretches, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t s = 0; s < stretches; ++s) threads.emplace_back([&, s] { ok[s] = work(s); });
+  std::atomic<bool> finished = false;
+  std::thread watcher([&] {
+    while (!finished) {
+      bar.show(double(done) / double(pictures));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  for (auto& t : threads) t.join();
+  finished = true;
+  watcher.join();
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
 }  // namespace
 
 int run_export(const RunOptions& options, const ClipOptions& clip, const TimedemoFactory& make_app) {
   const auto started = std::chrono::steady_clock::now();
-  HeadlessSession session(options);
   std::string why;
-  auto writer = open_clip_writer(clip.path, screen_width, screen_height, clip.fps, why);
-  if (!writer) {
+  const ClipKind kind = clip_kind(clip.path, why);
+  if (kind == ClipKind::none) {
     std::cerr << "snake: " << why << "\n";
     return 1;
   }
-  auto app = make_app(session.platform());
-  app->start_up();
+  Span span;
+  span.first = frame_at(clip.from);
+  span.fps = clip.fps;
+  const long long end = end_frame(options, clip, make_app);
+  while (span.frame_of(span.pictures) < end) ++span.pictures;
+  if (span.pictures == 0) {
+    std::cerr << "snake: the round has ended before --from " << clip.from << " s\n";
+    return 1;
+  }
 
-  const long long first = frame_at(clip.from);
-  const long long end = clip.to ? frame_at(*clip.to) : frame_limit;  // the first frame left out
+  // Each stretch its own game and picture; sessions are made here, one after another.
+  const std::size_t stretches =
+      kind == ClipKind::gif ? 1
+                            : static_cast<std::size_t>(std::clamp<long long>(
+                                  std::min<long long>(std::max(1u, std::thread::hardware_concurrency()), most_stretches),
+                                  1, std::max<long long>(1, span.pictures / shortest_stretch)));
+  RunOptions drawn = options;
+  drawn.draw = true;
+  std::vector<std::unique_ptr<HeadlessSession>> sessions;
+  for (std::size_t s = 0; s < stretches; ++s) sessions.push_back(std::make_unique<HeadlessSession>(drawn));
+  auto first_of = [&](std::size_t s) { return span.pictures * static_cast<long long>(s) / static_cast<long long>(stretches); };
+
   ProgressBar bar(std::filesystem::path(clip.path).filename().string());
-  long long kept = 0;
-  long long next = first;  // the run's frame of the clip's next picture
-  bool at_rest = false;
-  for (long long frame = 1; frame < end && frame < frame_limit && !(at_rest && !clip.to); ++frame) {
-    step(session, *app, frame);
-    at_rest = app->round_over();
-    if (frame != next) continue;
-    int pitch = 0;
-    const std::uint8_t* picture = session.picture(pitch);
-    if (!picture || !writer->add(picture, pitch)) return 1;
-    ++kept;
-    next = first + kept * 60 / clip.fps;
-    bar.show(clip.to ? double(frame - first) / double(end - first) : app->round_progress());
+  std::atomic<long long> done = 0;
+  bool made = false;
+  if (kind == ClipKind::gif) {
+    auto writer = open_gif_clip(clip.path, screen_width, screen_height, clip.fps);
+    made = side_by_side(1, [&](std::size_t) {
+      return render_pictures(*sessions[0], make_app, span, 0, span.pictures, *writer, done);
+    }, done, span.pictures, bar);
+  } else {
+    std::vector<std::string> encoded(stretches);
+    made = side_by_side(stretches, [&](std::size_t s) {
+      auto writer = open_webp_stretch(encoded[s], screen_width, screen_height, clip.fps, first_of(s));
+      return render_pictures(*sessions[s], make_app, span, first_of(s), first_of(s + 1), *writer, done);
+    }, done, span.pictures, bar);
+    made = made && join_webp_stretches(encoded, clip.path);
   }
   bar.show(1);
   bar.end();
-  if (!writer->finish()) return 1;
+  if (!made) return 1;
 
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(clip.path, ec);
   std::fprintf(stderr, "snake: %s: %lld pictures, %.1f s of the round, %.2f MB, made in %.1f s\n",
-               clip.path.c_str(), kept, double(kept) / clip.fps, double(bytes) / (1 << 20),
-               took.count());
+               clip.path.c_str(), span.pictures, double(span.pictures) / clip.fps,
+               double(bytes) / (1 << 20), took.count());
   return 0;
 }
 

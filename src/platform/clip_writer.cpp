@@ -33,8 +33,9 @@ bool ends_with(const std::string& s, const std::string& end) {
 // what a still picture would.
 class WebPClip : public ClipWriter {
  public:
-  WebPClip(std::string path, int width, int height, int fps)
-      : path_(std::move(path)), width_(width), height_(height), fps_(fps) {
+  // The stretch of a clip that starts with picture `first`, encoded into `out`.
+  WebPClip(std::string& out, int width, int height, int fps, long long first)
+      : out_(out), fps_(fps), frames_(first) {
     WebPAnimEncoderOptions options;
     WebPAnimEncoderOptionsInit(&options);
     options.allow_mixed = 0;
@@ -70,23 +71,21 @@ class WebPClip : public ClipWriter {
     const bool made = WebPAnimEncoderAdd(encoder_, nullptr, timestamp(frames_), nullptr) &&
                       WebPAnimEncoderAssemble(encoder_, &data);
     if (!made) return fail(WebPAnimEncoderGetError(encoder_));
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.bytes), static_cast<std::streamsize>(data.size));
+    out_.assign(reinterpret_cast<const char*>(data.bytes), data.size);
     WebPDataClear(&data);
-    out.close();
-    if (!out) return fail("cannot write the file");
     return true;
   }
 
  private:
-  int timestamp(long long frame) const { return static_cast<int>(frame * 1000 / fps_); }
+  // Milliseconds from the start of the whole clip, so that joined stretches keep time.
+  int timestamp(long long picture) const { return static_cast<int>(picture * 1000 / fps_); }
   bool fail(const std::string& why) {
-    std::cerr << "snake: cannot make the clip " << path_ << " (" << why << ")\n";
+    std::cerr << "snake: cannot make the clip (" << why << ")\n";
     return false;
   }
-  std::string path_;
-  int width_, height_, fps_;
-  long long frames_ = 0;
+  std::string& out_;
+  int fps_;
+  long long frames_;
   WebPAnimEncoder* encoder_ = nullptr;
   WebPConfig config_;
   WebPPicture picture_;
@@ -213,24 +212,89 @@ class GifClip : public ClipWriter {
 
 }  // namespace
 
-std::unique_ptr<ClipWriter> open_clip_writer(const std::string& path, int width, int height,
-                                             int fps, std::string& why) {
+ClipKind clip_kind(const std::string& path, std::string& why) {
 #ifdef SNAKE_HAVE_WEBP
-  if (ends_with(path, ".webp")) return std::make_unique<WebPClip>(path, width, height, fps);
+  if (ends_with(path, ".webp")) return ClipKind::webp;
 #else
-  (void)width, (void)height, (void)fps;
   if (ends_with(path, ".webp")) {
     why = "this build has no libwebp for .webp clips";
-    return nullptr;
+    return ClipKind::none;
   }
 #endif
 #ifdef SNAKE_HAVE_GIFLIB
-  if (ends_with(path, ".gif")) return std::make_unique<GifClip>(path, width, height, fps);
+  if (ends_with(path, ".gif")) return ClipKind::gif;
   why = "a clip is a .webp or .gif file, not " + path;
 #else
   why = "a clip is a .webp file (this build has no giflib for .gif), not " + path;
 #endif
+  return ClipKind::none;
+}
+
+std::unique_ptr<ClipWriter> open_gif_clip(const std::string& path, int width, int height, int fps) {
+#ifdef SNAKE_HAVE_GIFLIB
+  return std::make_unique<GifClip>(path, width, height, fps);
+#else
+  (void)path, (void)width, (void)height, (void)fps;
   return nullptr;
+#endif
+}
+
+std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int height, int fps,
+                                              long long first) {
+#ifdef SNAKE_HAVE_WEBP
+  return std::make_unique<WebPClip>(out, width, height, fps, first);
+#else
+  (void)out, (void)width, (void)height, (void)fps, (void)first;
+  return nullptr;
+#endif
+}
+
+namespace {
+
+std::uint32_t le32(const std::string& s, std::size_t at) {
+  return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
+         std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
+}
+
+void put_le32(std::string& s, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xff));
+}
+
+}  // namespace
+
+// An animated WebP file is a RIFF header, a VP8X chunk with the canvas and its flags, an ANIM
+// chunk and one ANMF chunk per frame. The joined file takes the first stretch's VP8X (its
+// flags joined with the others') and ANIM, then every stretch's frames in order.
+bool join_webp_stretches(const std::vector<std::string>& stretches, const std::string& path) {
+  std::string head, frames;
+  std::uint8_t flags = 0;
+  bool ok = !stretches.empty();
+  for (const std::string& stretch : stretches) {
+    ok = ok && stretch.size() >= 12 && stretch.compare(0, 4, "RIFF") == 0 && stretch.compare(8, 4, "WEBP") == 0;
+    for (std::size_t at = 12; ok && at + 8 <= stretch.size();) {
+      const std::size_t size = le32(stretch, at + 4), whole = 8 + size + (size & 1);
+      if (at + 8 + size > stretch.size()) ok = false;
+      const std::string tag = stretch.substr(at, 4);
+      if (ok && tag == "VP8X") flags |= static_cast<std::uint8_t>(stretch[at + 8]);
+      if (ok && (tag == "VP8X" || tag == "ANIM") && &stretch == &stretches.front())
+        head += stretch.substr(at, std::min(whole, stretch.size() - at));
+      if (ok && tag == "ANMF") frames += stretch.substr(at, std::min(whole, stretch.size() - at));
+      at += whole;
+    }
+  }
+  ok = ok && head.size() > 8 && head.compare(0, 4, "VP8X") == 0;
+  if (ok) {
+    head[8] = static_cast<char>(flags);
+    std::string file = "RIFF";
+    put_le32(file, static_cast<std::uint32_t>(4 + head.size() + frames.size()));
+    file += "WEBP" + head + frames;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    out.close();
+    ok = static_cast<bool>(out);
+  }
+  if (!ok) std::cerr << "snake: cannot write the clip " << path << "\n";
+  return ok;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,13 +15,23 @@ class ClipWriter {
   // One picture, shown for 1 / fps seconds: rows of `pitch` bytes, each pixel four bytes
   // B, G, R and an ignored fourth (SDL's ARGB8888 in memory).
   virtual bool add(const std::uint8_t* bgrx, int pitch) = 0;
-  // Writes the file; false (after a message on stderr) when it cannot be made.
+  // Ends the clip or stretch; false (after a message on stderr) when it cannot be made.
   virtual bool finish() = 0;
 };
 
-// A writer for `path` by its ending (.webp, or .gif when this build has giflib); nothing,
-// with `why` saying so, for any other ending.
-std::unique_ptr<ClipWriter> open_clip_writer(const std::string& path, int width, int height,
-                                             int fps, std::string& why);
+enum class ClipKind { none, webp, gif };
+// The kind of clip `path` asks for by its ending (.webp, or .gif when this build has
+// giflib); none, with `why` saying so, for any other ending.
+ClipKind clip_kind(const std::string& path, std::string& why);
+
+// A GIF clip is written in one go, picture after picture.
+std::unique_ptr<ClipWriter> open_gif_clip(const std::string& path, int width, int height, int fps);
+
+// A WebP clip is made in stretches side by side: a stretch that starts with the clip's
+// picture `first`, encoded into `out` by finish(); then the stretches, in order, joined
+// into one file (false after a message on stderr when it cannot be written).
+std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int height, int fps,
+                                              long long first);
+bool join_webp_stretches(const std::vector<std::string>& stretches, const std::string& path);
 
 }  // namespace platform
