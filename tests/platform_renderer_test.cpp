@@ -385,6 +385,41 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
   EXPECT_EQ(differ, 0);
 }
 
+// The screen shake's turned views, copied by the renderer itself, against SDL's own copy:
+// every pixel the same, over stripes that change colour from one pixel to the next (across
+// the columns, then down the rows), for shakes small and large, a quarter turn and a view
+// turned so little that SDL takes it as upright.
+TEST(PlatformRenderer, TurnedViewsShowTheSamePixelsAsSdl) {
+  struct View {
+    double x, y, w, h, angle;
+  };
+  const View views[] = {{2.187, 1.264, 357.618, 637.618, -0.197}, {9.211, 9.925, 347.706, 627.706, 1.455},
+                        {0.041, 0.027, 359.954, 639.954, 0.0056}, {0, 0, 360, 640, 90},
+                        {-5, -8, 370, 650, -3},                   {30, 50, 300, 540, 20},
+                        {1e-9, 1e-9, 360, 640, 1e-10}};
+  for (const bool columns : {true, false}) {
+    const auto scene = [&](const View& v) {
+      return [&, v](platform::Renderer& r) {
+        r.set_view(v.x, v.y, v.w, v.h, v.angle);
+        for (int i = 0; i < (columns ? 360 : 640); ++i) {
+          const Colour c{std::uint8_t(i * 37), std::uint8_t(i * 11), std::uint8_t(i)};
+          if (columns) r.fill_rect(i, 0, i + 1, 640, c);
+          else r.fill_rect(0, i, 360, i + 1, c);
+        }
+      };
+    };
+    for (const View& v : views) {
+      SCOPED_TRACE(std::to_string(v.angle) + (columns ? " columns" : " rows"));
+      const Drawn fast(scene(v)), sdl(scene(v), false);
+      int differ = 0;
+      for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x)
+          if (fast.at(x, y) != sdl.at(x, y) && differ++ < 3) ADD_FAILURE() << "(" << x << ", " << y << "): " << int(fast.at(x, y).r) << "," << int(fast.at(x, y).g) << " against " << int(sdl.at(x, y).r) << "," << int(sdl.at(x, y).g);
+      EXPECT_EQ(differ, 0);
+    }
+  }
+}
+
 TEST(PlatformRenderer, TextAlphaAndSizeStayInForceUntilSetAgain) {
   struct Span {
     int width = 0, brightest = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <numbers>
 
 namespace platform {
@@ -109,6 +110,113 @@ SDL_Rect cut(const SDL_FRect& r) {
   return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
 }
 
+// ---- SDL's software triangle copy (no blend, no colour), with its integer arithmetic
+
+struct GridPoint {
+  int x, y;
+};
+
+int edge(GridPoint a, GridPoint b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+bool top_left(GridPoint a, GridPoint b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t floor_div(std::int64_t n, std::int64_t d) {
+  const std::int64_t q = n / d;
+  return q - ((n % d != 0) && ((n < 0) != (d < 0)));
+}
+
+// How many pixels from here keep a coordinate's whole part moving by exactly `advance` per
+// pixel, for a numerator with remainder `r` (0 <= r < area) growing by `step`.
+std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance, std::int64_t area) {
+  const std::int64_t e = step - advance * area;
+  if (e > 0) return (area - 1 - r) / e + 1;
+  if (e < 0) return r / -e + 1;
+  return std::numeric_limits<std::int64_t>::max();
+}
+
+// The triangle d0 d1 d2 (output pixels times two) textured from s0 s1 s2 (pixels of `src`),
+// copied onto `dst` as SDL_SW_BlitTriangle copies it. False when a pixel would be read from
+// outside `src`; what was written before then is left for the caller to undo.
+bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, GridPoint s1, GridPoint s2,
+                   Uint32* dst, int dst_w, int dst_h, int dst_pitch, GridPoint d0, GridPoint d1, GridPoint d2) {
+  int area = edge(d0, d1, d2.x, d2.y);
+  if (area == 0) return true;
+  // The bounding box, cut to whole pixels and to the output.
+  const int min_x = std::min({d0.x, d1.x, d2.x}), max_x = std::max({d0.x, d1.x, d2.x});
+  const int min_y = std::min({d0.y, d1.y, d2.y}), max_y = std::max({d0.y, d1.y, d2.y});
+  SDL_Rect box{min_x >> 1, min_y >> 1, (max_x - min_x) >> 1, (max_y - min_y) >> 1};
+  const SDL_Rect whole{0, 0, dst_w, dst_h};
+  if (!SDL_IntersectRect(&box, &whole, &box)) return true;
+  // Texture coordinates reach their largest value included, so that one is brought in by 1.
+  const int src_max_x = std::max({s0.x, s1.x, s2.x}), src_min_x = std::min({s0.x, s1.x, s2.x});
+  const int src_max_y = std::max({s0.y, s1.y, s2.y}), src_min_y = std::min({s0.y, s1.y, s2.y});
+  for (GridPoint* sp : {&s0, &s1, &s2}) {
+    if (src_max_x > src_min_x && sp->x == src_max_x) --sp->x;
+    if (src_max_y > src_min_y && sp->y == src_max_y) --sp->y;
+  }
+  const bool clockwise = area > 0;
+  area = std::abs(area);
+  const int sign = clockwise ? 1 : -1;
+  const int w0_dx = sign * ((d1.y - d2.y) << 1), w1_dx = sign * ((d2.y - d0.y) << 1),
+            w2_dx = sign * ((d0.y - d1.y) << 1);
+  const int w0_dy = sign * ((d2.x - d1.x) << 1), w1_dy = sign * ((d0.x - d2.x) << 1),
+            w2_dy = sign * ((d1.x - d0.x) << 1);
+  const int px = (box.x << 1) + 1, py = (box.y << 1) + 1;
+  int w0_row = sign * edge(d1, d2, px, py), w1_row = sign * edge(d2, d0, px, py),
+      w2_row = sign * edge(d0, d1, px, py);
+  const int bias0 = top_left(d1, d2, clockwise) ? 0 : -1, bias1 = top_left(d2, d0, clockwise) ? 0 : -1,
+            bias2 = top_left(d0, d1, clockwise) ? 0 : -1;
+  const std::int64_t ax = s0.x - s2.x, bx = s1.x - s2.x, ay = s0.y - s2.y, by = s1.y - s2.y;
+  const std::int64_t cx = std::int64_t{s2.x} * area, cy = std::int64_t{s2.y} * area;
+  // SDL holds s2 * area, and in some versions the whole numerator, in an int: a view zoomed
+  // far in overflows it, and is left to SDL. The numerators are linear over the box, so its
+  // corners bound them.
+  const auto fits = [](std::int64_t n) { return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max(); };
+  if (!fits(cx) || !fits(cy)) return false;
+  for (const int cy_ : {0, box.h - 1})
+    for (const int cx_ : {0, box.w - 1}) {
+      const std::int64_t w0 = w0_row + std::int64_t{cy_} * w0_dy + std::int64_t{cx_} * w0_dx;
+      const std::int64_t w1 = w1_row + std::int64_t{cy_} * w1_dy + std::int64_t{cx_} * w1_dx;
+      if (!fits(w0 * ax + w1 * bx + cx) || !fits(w0 * ay + w1 * by + cy)) return false;
+    }
+  const std::int64_t size = static_cast<std::int64_t>(src.size());
+  const int w_dx[3] = {w0_dx, w1_dx, w2_dx}, bias[3] = {bias0, bias1, bias2};
+  for (int y = 0; y < box.h; ++y, w0_row += w0_dy, w1_row += w1_dy, w2_row += w2_dy) {
+    // The pixels of the row inside all three edges, solved from the edge functions.
+    const int w_row[3] = {w0_row, w1_row, w2_row};
+    std::int64_t lo = 0, hi = box.w - 1;
+    for (int k = 0; k < 3; ++k) {
+      const std::int64_t at0 = std::int64_t{w_row[k]} + bias[k], d = w_dx[k];
+      if (d > 0) lo = std::max(lo, -floor_div(at0, d));
+      else if (d < 0) hi = std::min(hi, floor_div(at0, -d));
+      else if (at0 < 0) hi = -1;
+    }
+    Uint32* row = dst + static_cast<std::ptrdiff_t>(box.y + y) * dst_pitch + box.x;
+    // Texture coordinates: numerator / area, cut towards 0; along the row, runs whose row
+    // stays and whose column moves on by one are copied whole.
+    const std::int64_t nx0 = w0_row * ax + w1_row * bx + cx, ny0 = w0_row * ay + w1_row * by + cy;
+    const std::int64_t step_x = w0_dx * ax + w1_dx * bx, step_y = w0_dx * ay + w1_dx * by;
+    for (std::int64_t x = lo; x <= hi;) {
+      const std::int64_t nx = nx0 + x * step_x, ny = ny0 + x * step_y;
+      const std::int64_t qx = floor_div(nx, area), qy = floor_div(ny, area);
+      std::int64_t run = 1;
+      if (qx >= 0 && qy >= 0) {
+        run = std::min({hi - x + 1, steady_for(nx - qx * area, step_x, 1, area),
+                        steady_for(ny - qy * area, step_y, 0, area)});
+      }
+      const std::int64_t u = qx + (qx < 0 && nx != qx * area), v = qy + (qy < 0 && ny != qy * area);
+      const std::int64_t from = v * src_pitch + u;
+      if (from < 0 || from + run > size) return false;
+      std::copy_n(src.data() + from, run, row + x);
+      x += run;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFaces& fonts,
@@ -168,9 +276,57 @@ void SdlRenderer::end_frame(const SDL_FRect& out) {
     if (whole_room && out.x == 0 && out.y == 0 && out.w == direct_->w && out.h == direct_->h) return;
     if (list_) list_->view(view_x_, view_y_, view_w_, view_h_, view_angle_, out);
     SDL_RenderFlush(sdl_);
+    if (turned_view_here(out)) return;
     SDL_UpdateTexture(room_, nullptr, direct_->pixels, direct_->pitch);
   }
   show_frame(out);
+}
+
+void SdlRenderer::view_corners(const SDL_FRect& out, SDL_Vertex (&v)[4]) const {
+  const double cx = view_x_ + view_w_ / 2, cy = view_y_ + view_h_ / 2;
+  const double sx = out.w / view_w_, sy = out.h / view_h_;
+  const double c = std::cos(radians(view_angle_)), s = std::sin(radians(view_angle_));
+  const double corners[4][2] = {{0, 0}, {screen_width, 0}, {screen_width, screen_height}, {0, screen_height}};
+  for (int i = 0; i < 4; ++i) {
+    const double dx = corners[i][0] - cx, dy = corners[i][1] - cy;
+    v[i].position = {static_cast<float>(out.x + out.w / 2 + (dx * c - dy * s) * sx),
+                     static_cast<float>(out.y + out.h / 2 + (dx * s + dy * c) * sy)};
+    v[i].color = {255, 255, 255, 255};
+    v[i].tex_coord = {static_cast<float>(corners[i][0] / screen_width),
+                      static_cast<float>(corners[i][1] / screen_height)};
+  }
+}
+
+// A turned view over the whole output (the screen shake) as SDL's software renderer draws
+// it: the output cleared black, then the room copied through the view's two triangles with
+// SDL's own integer arithmetic (corners cut to whole pixels, edge functions at pixel centres
+// with its top-left rule, texture coordinates divided out), but each row's coordinates are
+// stepped along instead of divided per pixel, and runs of them copied whole. SDL copies an
+// axis-aligned rectangle another way; that case, and any outside the output, stay with SDL.
+bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
+  if (!shortcuts_ || view_angle_ == 0 || view_w_ <= 0 || view_h_ <= 0 || out.x != 0 || out.y != 0 ||
+      out.w != direct_->w || out.h != direct_->h || direct_->pitch % 4 != 0)
+    return false;
+  SDL_Vertex v[4];
+  view_corners(out, v);
+  const auto& p = v;
+  const bool upright = (p[0].position.y == p[1].position.y && p[1].position.x == p[2].position.x) ||
+                       (p[0].position.x == p[1].position.x && p[1].position.y == p[2].position.y);
+  if (upright) return false;
+  const int w = direct_->w, h = direct_->h, pitch = direct_->pitch / 4;
+  Uint32* pixels = static_cast<Uint32*>(direct_->pixels);
+  room_pixels_.assign(pixels, pixels + static_cast<std::size_t>(pitch) * h);
+  std::fill(pixels, pixels + static_cast<std::size_t>(pitch) * h, 0xFF000000u);
+  // As SDL takes the corners: cut to whole pixels (kept doubled), texture corners in pixels.
+  GridPoint at[4], from[4];
+  for (int i = 0; i < 4; ++i) {
+    at[i] = {static_cast<int>(p[i].position.x) << 1, static_cast<int>(p[i].position.y) << 1};
+    from[i] = {static_cast<int>(p[i].tex_coord.x * screen_width), static_cast<int>(p[i].tex_coord.y * screen_height)};
+  }
+  const bool copied = copy_triangle(room_pixels_, pitch, from[0], from[1], from[2], pixels, w, h, pitch, at[0], at[1], at[2]) &&
+                      copy_triangle(room_pixels_, pitch, from[0], from[2], from[3], pixels, w, h, pitch, at[0], at[2], at[3]);
+  if (!copied) std::copy(room_pixels_.begin(), room_pixels_.end(), pixels);
+  return copied;
 }
 
 // The view is a rectangle of the room turned counter-clockwise about its centre by its
@@ -199,19 +355,8 @@ void SdlRenderer::show_frame(const SDL_FRect& out) {
                        static_cast<int>(view_w_), static_cast<int>(view_h_)};
     SDL_RenderCopyF(sdl_, room_, &src, &out);
   } else if (view_w_ > 0 && view_h_ > 0) {
-    const double cx = view_x_ + view_w_ / 2, cy = view_y_ + view_h_ / 2;
-    const double sx = out.w / view_w_, sy = out.h / view_h_;
-    const double c = std::cos(radians(view_angle_)), s = std::sin(radians(view_angle_));
-    const double corners[4][2] = {{0, 0}, {screen_width, 0}, {screen_width, screen_height}, {0, screen_height}};
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-      const double dx = corners[i][0] - cx, dy = corners[i][1] - cy;
-      v[i].position = {static_cast<float>(out.x + out.w / 2 + (dx * c - dy * s) * sx),
-                       static_cast<float>(out.y + out.h / 2 + (dx * s + dy * c) * sy)};
-      v[i].color = {255, 255, 255, 255};
-      v[i].tex_coord = {static_cast<float>(corners[i][0] / screen_width),
-                        static_cast<float>(corners[i][1] / screen_height)};
-    }
+    view_corners(out, v);
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, room_, v, 4, indices, 6);
   }

@@ -106,6 +106,8 @@ class SdlRenderer : public Renderer {
   SDL_Rect frame_rect(Sprite s, int frame) const;
   SDL_Rect in_sheet(Sprite s, int frame, SDL_Rect r) const;
   void start_drawing();
+  void view_corners(const SDL_FRect& out, SDL_Vertex (&v)[4]) const;
+  bool turned_view_here(const SDL_FRect& out);
   // The band of the frame, loaded; null when it would not load.
   Band* band(Sprite s, int frame);
   SDL_Texture* texture(Sprite s, int frame);
@@ -138,6 +140,7 @@ class SdlRenderer : public Renderer {
   SDL_Surface* direct_;
   bool shortcuts_ = true;
   DrawList* list_ = nullptr;
+  std::vector<Uint32> room_pixels_;  // the room as drawn, while a turned view copies it
   SDL_Texture* room_ = nullptr;
   std::array<SpriteSheet, sprite_count> sheets_;
   std::array<std::string, sprite_count> files_;
