@@ -28,6 +28,7 @@ class GamepadInput {
 
   // The pointer in screen coordinates, and whether it is to be drawn.
   bool pointer_shown() const { return pointer_shown_; }
+  void hide_pointer() { pointer_shown_ = false; }
   double pointer_x() const { return x_; }
   double pointer_y() const { return y_; }
 

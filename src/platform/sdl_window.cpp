@@ -169,6 +169,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
         s.y = l.screen_y(e.button.y);
         break;
       case SDL_MOUSEMOTION:
+        gamepad_.hide_pointer();  // the mouse is the pointer again
         s.kind = ScriptEvent::Kind::move;
         s.x = l.screen_x(e.motion.x);
         s.y = l.screen_y(e.motion.y);
@@ -257,6 +258,19 @@ class SdlWindowPlatform : public Platform, public RunHost {
     }
   }
 
+  // A mouse button let go while a box had the events still holds the game's touch: it is
+  // let go in the next frame.
+  void release_lost_touch() {
+    int x = 0, y = 0;
+    if (!input_.touch_held() || (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK)) return;
+    const auto l = placement_of(window);
+    ScriptEvent s;
+    s.kind = ScriptEvent::Kind::release;
+    s.x = l.screen_x(x);
+    s.y = l.screen_y(y);
+    pending_.push_back(s);
+  }
+
   SdlRenderer& sdl_renderer() { return renderer_; }
   GamepadInput& gamepad() { return gamepad_; }
 
@@ -283,7 +297,9 @@ class SdlWindowPlatform : public Platform, public RunHost {
 int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& buttons) {
   BoxHost host{p_.window, p_.sdl_renderer(), p_.gamepad(),
                [this](const SDL_KeyboardEvent& key) { return p_.window_key(key); }};
-  return show_box(host, text, buttons);
+  const int chosen = show_box(host, text, buttons);
+  p_.release_lost_touch();
+  return chosen;
 }
 
 int default_scale() {
