@@ -1,6 +1,7 @@
 // main.cpp -- the command line; runs the game in a window, headless, or as a timedemo.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -38,6 +39,42 @@ std::optional<std::set<long long>> frame_list(const std::string& text) {
   if (out.empty()) return std::nullopt;
   return out;
 }
+
+// Checks of option values, each failing with "OPTION: message" and exit code 2.
+CLI::Validator whole_from_to(long long lo, long long hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        long long v = 0;
+        if (CLI::detail::lexical_cast(text, v) && v >= lo && v <= hi) return {};
+        return "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + text + "\"";
+      },
+      "", "whole number");
+}
+
+CLI::Validator whole_at_least(long long lo) {
+  return CLI::Validator(
+      [lo](std::string& text) -> std::string {
+        long long v = 0;
+        if (CLI::detail::lexical_cast(text, v) && v >= lo) return {};
+        return "must be " + std::to_string(lo) + " or more, not \"" + text + "\"";
+      },
+      "", "whole number");
+}
+
+const CLI::Validator frame_numbers(
+    [](std::string& text) -> std::string {
+      if (text.empty() || frame_list(text)) return {};  // empty: the default
+      return "takes frame numbers like 10,20,30, not \"" + text + "\"";
+    },
+    "", "frame list");
+
+const CLI::Validator seconds_from_zero(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      if (CLI::detail::lexical_cast(text, v) && std::isfinite(v) && v >= 0) return {};
+      return "must be 0 or more seconds, not \"" + text + "\"";
+    },
+    "", "seconds");
 
 int usage_error(const std::string& message) {
   std::cerr << "snake: " << message << " (see snake --help)\n";
@@ -99,6 +136,10 @@ int run_export(platform::RunOptions options, const platform::ClipOptions& clip,
 int main(int argc, char** argv) {
   CLI::App cli{"snake: a snake game for a portrait 360 x 640 screen"};
   cli.set_version_flag("--version", version_line);
+  // Every bad argument is one line in the form of the other usage errors.
+  cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "snake: " + std::string(e.what()) + " (see snake --help)\n";
+  });
   platform::RunOptions o;
   std::uint64_t seed = 0;
   int day = 0, scale = 0;
@@ -110,29 +151,38 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")->type_name("DIR");
   auto* seed_opt =
       cli.add_option("--seed", seed, "Seed for every random draw (reproducible runs)")->type_name("N");
-  auto* day_opt = cli.add_option("--day", day, "Day of the month the game sees (1 to 31)")->type_name("D");
+  auto* day_opt = cli.add_option("--day", day, "Day of the month the game sees (1 to 31)")
+                      ->type_name("D")
+                      ->check(whole_from_to(1, 31));
   cli.add_flag("--headless", headless, "Run without a window, as fast as possible");
-  auto* frames_opt = cli.add_option("--frames", frames, "Stop after frame N")->type_name("N");
+  auto* frames_opt =
+      cli.add_option("--frames", frames, "Stop after frame N")->type_name("N")->check(whole_at_least(1));
   cli.add_option("--input", o.input, "Input script (headless)")->type_name("FILE");
   cli.add_option("--events", o.events, "Write the platform events as JSON lines")->type_name("FILE");
   cli.add_option("--dump", o.dump, "Write the state as JSON lines after chosen frames")->type_name("FILE");
-  cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")->type_name("F1,F2,...");
+  cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")
+      ->type_name("F1,F2,...")
+      ->check(frame_numbers);
   cli.add_option("--screenshot", o.screenshot, "Write the frame as shown as a PNG (headless)")->type_name("FILE");
   auto* shot_at_opt = cli.add_option("--screenshot-at", screenshot_at,
                                      "Frame of the screenshot (default: the last frame run)")
-                          ->type_name("F");
+                          ->type_name("F")
+                          ->check(whole_at_least(1));
   cli.add_option("--draw-list", o.draw_list,
                  "Write every drawing of chosen frames as JSON lines (headless)")
       ->type_name("FILE");
   cli.add_option("--draw-list-at", draw_list_at, "Frames of the draw list (default: the first)")
-      ->type_name("F1,F2,...");
+      ->type_name("F1,F2,...")
+      ->check(frame_numbers);
   cli.add_option("--frame-times", o.frame_times,
                  "Write the microseconds each frame took, one line per frame (headless)")
       ->type_name("FILE");
   cli.add_flag("--nodraw", nodraw, "Run the frames without drawing (headless)");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   auto* scale_opt =
-      cli.add_option("--scale", scale, "Window size in multiples of 360 x 640 (1 to 16)")->type_name("K");
+      cli.add_option("--scale", scale, "Window size in multiples of 360 x 640 (1 to 16)")
+          ->type_name("K")
+          ->check(whole_from_to(1, 16));
   auto* timedemo_opt = cli.add_option("--timedemo", timedemo,
                                       "Play a saved round back as fast as possible and report "
                                       "(default: replay.txt of the data directory)")
@@ -145,7 +195,8 @@ int main(int argc, char** argv) {
   auto* level_opt = cli.add_option("--level", level,
                                    "Difficulty (1 to 5) of the round watched with --replay or "
                                    "--timedemo (default: the saved settings')")
-                        ->type_name("N");
+                        ->type_name("N")
+                        ->check(whole_from_to(1, 5));
   platform::ClipOptions clip;
   double clip_to = 0;
   auto* export_opt = cli.add_option("--export", clip.path,
@@ -153,10 +204,14 @@ int main(int argc, char** argv) {
                                     "directory's) headless into an animated .webp or .gif clip")
                          ->type_name("OUT");
   auto* from_opt =
-      cli.add_option("--from", clip.from, "Start of the clip, seconds from the round's start")->type_name("S");
+      cli.add_option("--from", clip.from, "Start of the clip, seconds from the round's start")
+          ->type_name("S")
+          ->check(seconds_from_zero);
   auto* to_opt =
       cli.add_option("--to", clip_to, "End of the clip, seconds (default: the round's end)")->type_name("S");
-  auto* fps_opt = cli.add_option("--fps", clip.fps, "Pictures a second in the clip (1 to 60)")->type_name("N");
+  auto* fps_opt = cli.add_option("--fps", clip.fps, "Pictures a second in the clip (1 to 60)")
+                      ->type_name("N")
+                      ->check(whole_from_to(1, 60));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -166,29 +221,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (day_opt->count() && (day < 1 || day > 31)) return usage_error("--day must be 1 to 31");
-  if (frames_opt->count() && frames < 1) return usage_error("--frames must be 1 or more");
-  if (shot_at_opt->count() && screenshot_at < 1) return usage_error("--screenshot-at must be 1 or more");
-  if (scale_opt->count() && (scale < 1 || scale > 16)) return usage_error("--scale must be 1 to 16");
-  if (level_opt->count() && (level < 1 || level > 5)) return usage_error("--level must be 1 to 5");
   if (seed_opt->count()) o.seed = seed;
   if (day_opt->count()) o.day = day;
   if (frames_opt->count()) o.frames = frames;
   if (shot_at_opt->count()) o.screenshot_at = screenshot_at;
   if (scale_opt->count()) o.scale = scale;
   o.draw = !nodraw;
-  if (!dump_at.empty()) {
-    const auto list = frame_list(dump_at);
-    if (!list) return usage_error("--dump-at takes frame numbers like 10,20,30, not \"" + dump_at + "\"");
-    o.dump_at = *list;
-  }
-  if (!draw_list_at.empty()) {
-    const auto list = frame_list(draw_list_at);
-    if (!list) return usage_error("--draw-list-at takes frame numbers like 10,20,30, not \"" + draw_list_at + "\"");
-    o.draw_list_at = *list;
-  } else {
-    o.draw_list_at = {1};
-  }
+  if (!dump_at.empty()) o.dump_at = *frame_list(dump_at);
+  o.draw_list_at = draw_list_at.empty() ? std::set<long long>{1} : *frame_list(draw_list_at);
   const bool timedemo_mode = timedemo_opt->count() != 0;
   const bool export_mode = export_opt->count() != 0;
   if (level_opt->count() && replay_file.empty() && !timedemo_mode && !export_mode)
@@ -196,8 +236,6 @@ int main(int argc, char** argv) {
   for (const auto* opt : {from_opt, to_opt, fps_opt})
     if (opt->count() && !export_mode) return usage_error(opt->get_name() + " works only with --export");
   if (export_mode) {
-    if (clip.fps < 1 || clip.fps > 60) return usage_error("--fps must be 1 to 60");
-    if (!std::isfinite(clip.from) || clip.from < 0) return usage_error("--from must be 0 or more seconds");
     if (to_opt->count()) {
       if (!std::isfinite(clip_to) || clip_to <= clip.from) return usage_error("--to must come after --from");
       clip.to = clip_to;

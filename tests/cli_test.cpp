@@ -158,7 +158,9 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--timedemo " + dir + "/garbage.txt", "not a replay"},
       {"--timedemo " + dir + "/missing.txt", "cannot read the replay"},
       {"--level 3", "--level works only with"},
-      {"--level 6 --timedemo", "--level must be 1 to 5"},
+      {"--level 6 --timedemo", "--level: must be 1 to 5"},
+      {"--scale 17", "--scale: must be 1 to 16"},
+      {"--screenshot-at 0", "--screenshot-at: must be 1 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -143,7 +143,7 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
   };
   const Case cases[] = {
       {"--export '" + out + "/round.mp4'", "not " + out + "/round.mp4", 1},
-      {"--export '" + out + "/round.webp' --fps 0", "--fps must be 1 to 60", 2},
+      {"--export '" + out + "/round.webp' --fps 0", "--fps: must be 1 to 60", 2},
       {"--export '" + out + "/round.webp' --from 5 --to 3", "--to must come after --from", 2},
       {"--export '" + out + "/round.webp' --nodraw", "--export needs drawing", 2},
       {"--headless --fps 30", "--fps works only with --export", 2},
