@@ -56,8 +56,10 @@ struct DamagedCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // the data directory before the run
   int frames;
+  std::string input;  // the input script, when the case needs one
   std::vector<Kept> kept;
   std::vector<std::string> moved_aside;  // each kept whole as NAME.damaged
+  std::string aside_holds = "";           // else: what the copy moved aside must hold
 };
 
 double value_in(const std::string& dir, const Kept& k) {
@@ -80,37 +82,37 @@ const DamagedCase damaged_cases[] = {
     {"a NUL byte after the first section",
      {{"setting.ini",
        "[system]\0\nlanguage = 1\ntutorial = 1\n[game]\nhigh_score = 4321\nreplay = 1\n"s}},
-     1,
+     1, "",
      {{"setting.ini", "system/language", 1}, {"setting.ini", "system/tutorial", 1},
       {"setting.ini", "game/high_score", 4321}, {"setting.ini", "game/replay", 1},
       {"setting.ini", "system/build", 1}},
      {"setting.ini"}},
     {"a line that is not UTF-8 among good ones",
      {{"setting.ini", "[system]\nbuild = 6\nlanguage\xC3\x28 = 2\n[game]\nhigh_score = 55\n"}},
-     1,
+     1, "",
      {{"setting.ini", "system/build", 7}, {"setting.ini", "game/high_score", 55}},
      {"setting.ini"}},
     {"a file an editor saved as UTF-16",
      {{"setting.ini", utf16le("[system]\r\nbuild = 4\r\nlanguage = 2\r\n[game]\r\nhigh_score = 77\r\n")}},
-     1,
+     1, "",
      {{"setting.ini", "system/build", 5}, {"setting.ini", "system/language", 2},
       {"setting.ini", "game/high_score", 77}},
      {}},
     {"comments and keys the game does not know",
      {{"setting.ini", "; mine\n[system]\nbuild = 2\n[extra]\nnote = 9\n[game]\nhigh_score = 10\n"}},
-     1,
+     1, "",
      {{"setting.ini", "extra/note", 9}, {"setting.ini", "game/high_score", 10}, {"setting.ini", "system/build", 3}},
      {}},
     {"a settings file too large to read",
      {{"setting.ini", "[game]\nhigh_score = 8\n" + std::string(17 << 20, ';')}},
-     1,
+     1, "",
      {{"setting.ini", "system/build", 1}},
      {"setting.ini"}},
     {"achievements that do not parse",
      {{"setting.ini", menu_ready},
       {"day_db.ini", today},
       {"achievements.json", "{\"achievements\": {\"ach_clear\": 100}, \"scores\": {\"board_high_score\": 900}"}},
-     5,
+     5, "",
      {{"achievements.json", "achievements/ach_main_menu", 100}},
      {"achievements.json"}},
     {"achievements with numbers out of range",
@@ -119,7 +121,7 @@ const DamagedCase damaged_cases[] = {
       {"achievements.json",
        "{\"achievements\": {\"ach_clear\": 100, \"ach_low\": -5, \"ach_huge\": 1e300, \"ach_text\": \"x\"},"
        " \"scores\": {\"board_high_score\": 900, \"board_far\": 1e300, \"board_below\": -1}}"}},
-     5,
+     5, "",
      {{"achievements.json", "achievements/ach_clear", 100},
       {"achievements.json", "achievements/ach_main_menu", 100},
       {"achievements.json", "scores/board_high_score", 900},
@@ -130,11 +132,18 @@ const DamagedCase damaged_cases[] = {
      {{"setting.ini", menu_ready},
       {"day_db.ini", today},
       {"achievements.json", "{\"achievements\": {\"ach_clear\": 100}, \"scores\": {\"board_high_score\": 900}}"}},
-     5,
+     5, "",
      {{"achievements.json", "achievements/ach_clear", 100},
       {"achievements.json", "achievements/ach_main_menu", 100},
       {"achievements.json", "scores/board_high_score", 900}},
      {}},
+    {"a key that holds no number, read and then saved over",
+     {{"setting.ini", menu_ready + "build = 2\n[game]\nhigh_score = 43 21\n"}, {"day_db.ini", today}},
+     20, "10 key back\n",
+     {{"setting.ini", "system/build", 3}, {"setting.ini", "system/guesture_tutorial", 1},
+      {"setting.ini", "system/tutorial", 1}},
+     {"setting.ini"},
+     "high_score = 43 21"},  // the launch counter saved the file before the key was read
 };
 
 }  // namespace
@@ -145,14 +154,24 @@ TEST(DamagedSaves, WhatIsReadSurvivesAndWhatIsNotIsMovedAsideWhole) {
     const auto dir = fresh_dir("damaged");
     for (const auto& [name, text] : c.files) write_file(dir, name, text);
     const auto events = fresh_dir("damaged-events") + "/events.jsonl";
-    const auto run = snake(headless(dir, c.frames) + " --events " + events);
+    std::string input;
+    if (!c.input.empty()) {
+      write_file(fs::path(events).parent_path(), "input.txt", c.input);
+      input = " --input " + (fs::path(events).parent_path() / "input.txt").string();
+    }
+    const auto run = snake(headless(dir, c.frames) + " --events " + events + input);
     ASSERT_EQ(run.code, 0) << run.err;
     for (const auto& k : c.kept) EXPECT_EQ(value_in(dir, k), k.value) << k.file << " " << k.where;
     for (const auto& [name, text] : c.files) {
       const bool aside = std::find(c.moved_aside.begin(), c.moved_aside.end(), name) != c.moved_aside.end();
       EXPECT_EQ(fs::exists(fs::path(dir) / (name + ".damaged")), aside) << name;
       if (!aside) continue;
-      EXPECT_TRUE(read_file(dir, name + ".damaged") == text) << name << " is not kept whole";
+      const std::string copy = read_file(dir, name + ".damaged");
+      if (c.aside_holds.empty()) {
+        EXPECT_TRUE(copy == text) << name << " is not kept whole";
+      } else {
+        EXPECT_NE(copy.find(c.aside_holds), std::string::npos) << copy;
+      }
       // One line naming both files, and the same in a message box.
       EXPECT_EQ(lines_with(run.err, name + ".damaged"), 1) << run.err;
       EXPECT_EQ(lines_with(read_file(fs::path(events).parent_path(), "events.jsonl"), name + ".damaged"), 1);

@@ -168,13 +168,16 @@ bool IniFile::existed() const { return impl_->existed; }
 double IniFile::read(std::string_view section, std::string_view key, double fallback) const {
   const char* text =
       impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
-  if (text == nullptr) return fallback;
+  if (text == nullptr || *text == '\0') return fallback;
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text, &end);
-  if (end == text || errno == ERANGE || !std::isfinite(v)) return fallback;
-  while (*end == ' ' || *end == '\t' || *end == '"') ++end;
-  if (*end != '\0') return fallback;
+  while (end != text && (*end == ' ' || *end == '\t' || *end == '"')) ++end;
+  if (end == text || errno == ERANGE || !std::isfinite(v) || *end != '\0') {
+    // What the key held is kept aside before a save can write its default over it.
+    impl_->files.report_damage(impl_->name);
+    return fallback;
+  }
   return v;
 }
 

@@ -23,9 +23,9 @@ struct IniText {
 IniText readable_ini_text(std::string_view raw);
 
 // One INI file, loaded at open and written (atomically) by save(). A key that is missing
-// or does not hold a number reads as the caller's default. A file with damaged lines is
-// reported to the data directory, which keeps the original aside before the first save
-// over it.
+// or does not hold a number reads as the caller's default. A file with damaged lines, or
+// with a key read that holds something other than a number, is reported to the data
+// directory, which keeps the original aside before the first save over it.
 class IniFile {
  public:
   IniFile(platform::Files& files, std::string name);

@@ -1,6 +1,6 @@
 // settings_reader_fuzz.cpp -- libFuzzer target: any text as setting.ini or day_db.ini reads
-// without fault, is reported damaged exactly when a line could not be read, and a save of
-// one key keeps every other key that could be read.
+// without fault, is reported damaged at once exactly when a line could not be read, and a
+// save of one key keeps every other key that could be read.
 #include <strings.h>
 
 #include <cmath>
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     settings::IniFile ini(files, written.file);
     check(ini.existed());
+    // Damaged lines are reported at once; a key that holds no number when it is read.
     check((files.damaged.count(written.file) != 0) == (readable.damaged_lines > 0));
     before = readable_keys(ini, readable.text);
     for (const auto& k : settings::all_keys) settings::read(ini, k.id);
