@@ -169,3 +169,29 @@ TEST(ReplayControls, TheSpeedShowsInTheChosenLanguageWhileNotOneTime) {
     EXPECT_EQ(speeds, *c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{});
   }
 }
+
+TEST(ReplayControls, TheDemoBehindTheMenusIgnoresThem) {
+  // The main menu with a saved round playing behind it: the viewer's keys change nothing but
+  // the idle clock, which any key sets back.
+  auto run = [](const std::string& script) {
+    const std::string dir = fresh_dir("controls-demo");
+    fs::create_directories(dir + "/data");
+    write_file(dir + "/data", "setting.ini",
+               "[system]\nlanguage = 1\ntutorial = 1\n[game]\nreplay = 1\ndifficulty = 3\n");
+    write_file(dir + "/data", "day_db.ini", "[system]\nday = 3\n");
+    fs::copy_file(recorded_round + "/replay.txt", dir + "/data/replay.txt");
+    write_file(dir, "input.txt", script);
+    const std::string command = std::string("'") + SNAKE_BINARY + "' --headless --nodraw --assets '" +
+                                SNAKE_ASSETS + "' --data-dir '" + dir + "/data' --seed 1 --day 3 --input '" +
+                                dir + "/input.txt' --frames 600 --dump '" + dir + "/dump.jsonl'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    Json state = json_lines(dir + "/dump.jsonl").at(0);
+    state.erase("wake_up");
+    return state;
+  };
+  const Json plain = run("");
+  ASSERT_EQ(plain["menu"][2], 1) << "the main menu is open";
+  ASSERT_EQ(plain["background_process"], 1) << "with the demo behind it";
+  const Json keyed = run("100 key 221\n102 key 221\n200 keydown 9\n300 keyup 9\n400 key 33\n450 key 36\n500 key 190\n");
+  EXPECT_EQ(differences(keyed, plain), std::vector<std::string>{});
+}
