@@ -336,6 +336,31 @@ TEST(PlatformRenderer, EachFrameStartsBlackOnceItDraws) {
   EXPECT_EQ(session.pixel(5, 5), black);
 }
 
+// Portrait rows are let go once they have gone undrawn for a while and decoded again when
+// next drawn: the same picture after, an opaque frame and a tinted, translucent one alike.
+TEST(PlatformRenderer, ALargeSheetLetGoDrawsTheSameWhenDrawnAgain) {
+  platform::RunOptions o;
+  o.assets_dir = SNAKE_ASSETS;
+  o.data_dir = testing_support::fresh_dir("render-data");
+  platform::HeadlessSession session(o);
+  auto& r = session.platform().renderer();
+  const auto picture = [&](bool draw) {
+    session.begin_picture();
+    if (draw) {
+      r.draw_sprite(Sprite::version, 8, 0, 0);
+      r.draw_sprite(Sprite::version, 20, 0, 0, 1, 1, 0, {200, 100, 50}, 0.6);
+    }
+    session.end_picture();
+    std::vector<Colour> pixels;
+    for (int y = 0; y < 640; y += 3)
+      for (int x = 0; x < 360; x += 3) pixels.push_back(session.pixel(x, y));
+    return pixels;
+  };
+  const auto first = picture(true);
+  for (int i = 0; i < 700; ++i) picture(false);
+  EXPECT_TRUE(picture(true) == first);
+}
+
 // The renderer's own blends (sparse sheets, opaque frames, stretched pixels) against SDL's
 // paths: every pixel the same, over a background of many colours.
 TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
