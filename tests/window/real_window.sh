@@ -59,23 +59,25 @@ letterbox() {
   box_x=$(( (w - 360 * scale) / 2 )) box_y=$(( (h - 640 * scale) / 2 ))
 }
 # The window as shown, its letterbox sampled back to 360 x 640 and compared with the
-# headless runner's picture of the same screen; the bars must be black.
+# headless runner's picture of the same screen; the bars must be black. On a loaded machine
+# the bars may still be rising or the window catching up with its new size: it is looked at
+# again for up to ten seconds.
 check_picture() {
-  local size shot=$work/$1.png
-  size=$(window_size)
-  letterbox "$size"
-  import -window "$win" "$shot"
-  convert "$shot" -crop $((360 * scale))x$((640 * scale))+$box_x+$box_y +repage -sample 360x640! \
-    "$work/$1-screen.png"
-  local diff
-  diff=$( (compare -metric MAE "$work/$1-screen.png" "$work/reference.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
-  awk -v d="$diff" 'BEGIN{exit !(d < 0.02)}' ||
-    fail "$1: the window ($size) does not show the screen in its letterbox (difference $diff, see $shot)"
-  if [ "$box_x" -gt 0 ]; then
-    local bar
-    bar=$(convert "$shot" -crop ${box_x}x100+0+0 -format "%[fx:mean]" info:)
-    awk -v m="$bar" 'BEGIN{exit !(m < 0.01)}' || fail "$1: the bar left of the screen is not black ($bar)"
-  fi
+  local size shot=$work/$1.png diff bar
+  for attempt in $(seq 10); do
+    size=$(window_size)
+    letterbox "$size"
+    import -window "$win" "$shot"
+    convert "$shot" -crop $((360 * scale))x$((640 * scale))+$box_x+$box_y +repage -sample 360x640! \
+      "$work/$1-screen.png"
+    diff=$( (compare -metric MAE "$work/$1-screen.png" "$work/reference.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
+    bar=0
+    [ "$box_x" -eq 0 ] || bar=$(convert "$shot" -crop ${box_x}x100+0+0 -format "%[fx:mean]" info:)
+    awk -v d="$diff" -v m="$bar" 'BEGIN{exit !(d < 0.02 && m < 0.01)}' && break
+    [ "$attempt" -lt 10 ] ||
+      fail "$1: the window ($size) does not show the screen in its letterbox (difference $diff, left bar $bar, see $shot)"
+    sleep 1
+  done
   echo "$1: window $size, screen at ($box_x, $box_y) at scale $scale, difference $diff"
 }
 # A click where the Japanese bar (x 30 to 330, y 120 to 150) is drawn must choose Japanese.
@@ -97,7 +99,7 @@ press() {
 # The language screen as the headless runner draws it once its bars stand still.
 "$binary" --headless --data-dir "$work/reference-data" --frames 150 --screenshot "$work/reference.png" \
   >/dev/null
-sleep_to_rest() { sleep 3; }
+sleep_to_rest() { sleep 2; }
 
 case $case_name in
   scale1 | scale2)
