@@ -67,7 +67,7 @@ void reset_journal(core::Controller& g) {
   if (g.playback()) {
     g.save_replay = 0;
     load_saved_round(g);
-    g.set_difficulty = core::settings::read_number(g, core::settings::setting_ini, "game", "difficulty", 1);
+    g.set_difficulty = core::settings::read_setting(g, core::settings::Key::difficulty);
     if (const JournalRow* row = take_next(g, db.counts.item_cursor, db.counts.item_count)) {
       g.item_box.cell_x = row->item_x;
       g.item_box.cell_y = row->item_y;

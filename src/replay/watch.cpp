@@ -10,7 +10,7 @@ void open_viewer_alone(core::Controller& g, std::optional<int> level) {
   if (!core::language_chosen(g)) g.language_tmp = core::language::korean;
   core::settings::read_main_menu_settings(g);
   core::settings::read_sound_settings(g);
-  if (level) core::settings::write_number(g, core::settings::setting_ini, "game", "difficulty", *level);
+  if (level) core::settings::write_setting(g, core::settings::Key::difficulty, *level);
   g.option_database.developer = 0;
   core::cancel_screen(g, core::Screen::language_select);
   core::open_screen(g, core::Screen::replay_viewer);

@@ -64,8 +64,7 @@ void choose_language(core::Controller& g) {
   for (int row = 2; row <= 3; ++row) {
     if (!core::box_contains(g.box_database[row], in.touch_x(), in.touch_y())) continue;
     g.language_tmp = row == 2 ? language::korean : language::japanese;
-    core::settings::write_number(g, core::settings::setting_ini, "system", "language",
-                                 g.language_tmp);
+    core::settings::write_setting(g, core::settings::Key::language, g.language_tmp);
     open_main_menu(g);
     assets::play_always(g, platform::Sound::ok_bgm);
     return;

@@ -80,10 +80,10 @@ void enter_main_menu(core::Controller& g) {
   namespace settings = core::settings;
   settings::read_main_menu_settings(g);
   // Either redirect lets this block finish its frame; the target takes over from its own.
-  if (settings::read_number(g, settings::setting_ini, "system", "tutorial", 0) == 0)
+  if (settings::read_setting(g, settings::Key::tutorial) == 0)
     core::switch_screen(g, Screen::main_menu, Screen::tutorial);
   // The play screen replays the saved round beneath us, from its reset in the next frame.
-  if (settings::read_number(g, settings::setting_ini, "game", "replay", 0) == 1)
+  if (settings::read_setting(g, settings::Key::replay) == 1)
     core::open_screen(g, Screen::play);
   else
     core::cancel_screen(g, Screen::play);
@@ -154,7 +154,7 @@ void open_replay_viewer(core::Controller& g) {
   namespace settings = core::settings;
   if (g.option_database.developer == 1) {
     g.io.dialogs().message("developer mod accepted");
-  } else if (settings::read_number(g, settings::setting_ini, "game", "replay", 0) == 1) {
+  } else if (settings::read_setting(g, settings::Key::replay) == 1) {
     open_from_menu(g, core::Screen::replay_viewer);
   } else {
     g.io.dialogs().message(

@@ -72,8 +72,7 @@ void restore_defaults(core::Controller& g) {
   g.guesture_tutorial = 0;
   g.option_menu_box[music_row].label_row = cell_on;
   g.option_menu_box[sound_row].label_row = cell_on;
-  core::settings::write_number(g, core::settings::setting_ini, "system", "language",
-                               core::language::none);
+  core::settings::write_setting(g, core::settings::Key::language, core::language::none);
   g.io.dialogs().message(in_language(g, "재실행 해야 언어 설정이 가능합니다.",
                                      "再実行する必要があり、言語設定が可能です。"));
 }

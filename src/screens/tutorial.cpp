@@ -43,7 +43,7 @@ void fade_pages(core::Controller& g) {
 void finish_when_faded(core::Controller& g) {
   if (g.show_part < page_count || g.tutor_box[page_count] > 0) return;
   core::switch_screen(g, core::Screen::tutorial, core::Screen::main_menu);
-  core::settings::write_number(g, core::settings::setting_ini, "system", "tutorial", 1);
+  core::settings::write_setting(g, core::settings::Key::tutorial, 1);
 }
 
 void turn_pages(core::Controller& g) {
