@@ -192,11 +192,15 @@ struct State {
   X(a_subimg) X(a_f) X(a_r) X(draw_counter) X(a_alpha) X(spell_anime_x) X(a_flag)             \
   X(anime_bfs) X(anime_q)
 
-// Without padding the state's size is the sum of its fields' sizes, so a field left out of
-// STATE_FIELDS (and so out of the dump and the hash) shows here.
-#define CORE_STATE_FIELD_SIZE(name) +sizeof(State::name)
-static_assert(sizeof(State) == 0 STATE_FIELDS(CORE_STATE_FIELD_SIZE),
+// A struct of the listed fields in the listed order has the state's size only when no field
+// is left out of STATE_FIELDS (and so out of the dump and the hash); padding is alike on both
+// sides on every target, the browser's 32-bit one included.
+#define CORE_STATE_MIRROR_FIELD(name) decltype(State::name) name;
+struct StateFieldsMirror {
+  STATE_FIELDS(CORE_STATE_MIRROR_FIELD)
+};
+#undef CORE_STATE_MIRROR_FIELD
+static_assert(sizeof(State) == sizeof(StateFieldsMirror),
               "a field of State is missing from STATE_FIELDS");
-#undef CORE_STATE_FIELD_SIZE
 
 }  // namespace core
