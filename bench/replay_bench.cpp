@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../tests/round_greedy.h"
+#include "platform/frame_loop.h"
 #include "platform/runner.h"
 #include "replay/journal.h"
 #include "replay/replay_file.h"
@@ -64,6 +65,39 @@ BENCHMARK(BM_ReplayPlaybackSimulation)->Unit(benchmark::kMillisecond);
 
 void BM_ReplayPlaybackDrawn(benchmark::State& state) { replay_playback(state, true); }
 BENCHMARK(BM_ReplayPlaybackDrawn)->Unit(benchmark::kMillisecond);
+
+// The viewer's seek: 5 seconds back from the end of the recorded round, which plays the
+// round again from its reset, unseen and unheard, to 300 frames before where it stood.
+void BM_ViewerSeekBackFromTheEnd(benchmark::State& state) {
+  platform::RunOptions options;
+  options.data_dir = recorded_round_dir();
+  options.assets_dir = SNAKE_ASSETS;
+  options.seed = 1;
+  options.draw = false;
+  options.watched_replay = testing_support::read_file(options.data_dir, "replay.txt");
+  platform::HeadlessSession session(options);
+  replay::Watcher viewer(session.platform(), std::nullopt);
+  viewer.start_up();
+  long long frame = 0;
+  while (!viewer.round_over()) platform::step(session, viewer, ++frame);
+  const long long end = viewer.played();
+  int key = 0;
+  session.platform().input_feed = [&](long long, platform::ScriptedInput& in) {
+    if (key != 0) in.key_down(key);
+  };
+  for (auto _ : state) {
+    // Page Down back to the end (stopping where the round comes to rest), then Page Up.
+    for (int k : {platform::key_page_down, platform::key_page_up}) {
+      key = k;
+      platform::step(session, viewer, ++frame);
+      key = 0;
+      session.platform().scripted_input().key_up(k);
+    }
+    if (viewer.played() + 300 < end - 1) state.SkipWithError("the seek landed elsewhere");
+  }
+  state.counters["frames_run_again"] = static_cast<double>(end);
+}
+BENCHMARK(BM_ViewerSeekBackFromTheEnd)->Unit(benchmark::kMillisecond);
 
 // A live journal of 999 directions and 1000 item rows, as the end of a long round holds it.
 void fill_full_journal(core::Controller& g) {
