@@ -305,13 +305,12 @@ void SdlRenderer::view_corners(const SDL_FRect& out, SDL_Vertex (&v)[4]) const {
 // axis-aligned rectangle another way; that case, and any outside the output, stay with SDL.
 bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
   if (!shortcuts_ || view_angle_ == 0 || view_w_ <= 0 || view_h_ <= 0 || out.x != 0 || out.y != 0 ||
-      out.w != direct_->w || out.h != direct_->h || direct_->pitch % 4 != 0)
-    return false;
+      out.w != direct_->w || out.h != direct_->h || direct_->pitch != direct_->w * 4)
+    return false;  // the room's texture is laid out as the output, without padding
   SDL_Vertex v[4];
   view_corners(out, v);
-  const auto& p = v;
-  const bool upright = (p[0].position.y == p[1].position.y && p[1].position.x == p[2].position.x) ||
-                       (p[0].position.x == p[1].position.x && p[1].position.y == p[2].position.y);
+  const bool upright = (v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x) ||
+                       (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y);
   if (upright) return false;
   const int w = direct_->w, h = direct_->h, pitch = direct_->pitch / 4;
   Uint32* pixels = static_cast<Uint32*>(direct_->pixels);
@@ -320,8 +319,8 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
   // As SDL takes the corners: cut to whole pixels (kept doubled), texture corners in pixels.
   GridPoint at[4], from[4];
   for (int i = 0; i < 4; ++i) {
-    at[i] = {static_cast<int>(p[i].position.x) << 1, static_cast<int>(p[i].position.y) << 1};
-    from[i] = {static_cast<int>(p[i].tex_coord.x * screen_width), static_cast<int>(p[i].tex_coord.y * screen_height)};
+    at[i] = {static_cast<int>(v[i].position.x) << 1, static_cast<int>(v[i].position.y) << 1};
+    from[i] = {static_cast<int>(v[i].tex_coord.x * screen_width), static_cast<int>(v[i].tex_coord.y * screen_height)};
   }
   const bool copied = copy_triangle(room_pixels_, pitch, from[0], from[1], from[2], pixels, w, h, pitch, at[0], at[1], at[2]) &&
                       copy_triangle(room_pixels_, pitch, from[0], from[2], from[3], pixels, w, h, pitch, at[0], at[2], at[3]);
