@@ -140,8 +140,10 @@ std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance,
 // The triangle d0 d1 d2 (output pixels times two) textured from s0 s1 s2 (pixels of `src`),
 // copied onto `dst` as SDL_SW_BlitTriangle copies it. False when a pixel would be read from
 // outside `src`; what was written before then is left for the caller to undo.
+// `covered` gets the columns [first, end) it wrote in each row of the output.
 bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, GridPoint s1, GridPoint s2,
-                   Uint32* dst, int dst_w, int dst_h, int dst_pitch, GridPoint d0, GridPoint d1, GridPoint d2) {
+                   Uint32* dst, int dst_w, int dst_h, int dst_pitch, GridPoint d0, GridPoint d1, GridPoint d2,
+                   std::vector<std::array<int, 2>>& covered) {
   int area = edge(d0, d1, d2.x, d2.y);
   if (area == 0) return true;
   // The bounding box, cut to whole pixels and to the output.
@@ -195,6 +197,7 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
       else if (at0 < 0) hi = -1;
     }
     Uint32* row = dst + static_cast<std::ptrdiff_t>(box.y + y) * dst_pitch + box.x;
+    if (lo <= hi) covered[box.y + y] = {box.x + static_cast<int>(lo), box.x + static_cast<int>(hi) + 1};
     // Texture coordinates: numerator / area, cut towards 0; along the row, runs whose row
     // stays and whose column moves on by one are copied whole.
     const std::int64_t nx0 = w0_row * ax + w1_row * bx + cx, ny0 = w0_row * ay + w1_row * by + cy;
@@ -315,17 +318,33 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
   const int w = direct_->w, h = direct_->h, pitch = direct_->pitch / 4;
   Uint32* pixels = static_cast<Uint32*>(direct_->pixels);
   room_pixels_.assign(pixels, pixels + static_cast<std::size_t>(pitch) * h);
-  std::fill(pixels, pixels + static_cast<std::size_t>(pitch) * h, 0xFF000000u);
   // As SDL takes the corners: cut to whole pixels (kept doubled), texture corners in pixels.
   GridPoint at[4], from[4];
   for (int i = 0; i < 4; ++i) {
     at[i] = {static_cast<int>(v[i].position.x) << 1, static_cast<int>(v[i].position.y) << 1};
     from[i] = {static_cast<int>(v[i].tex_coord.x * screen_width), static_cast<int>(v[i].tex_coord.y * screen_height)};
   }
-  const bool copied = copy_triangle(room_pixels_, pitch, from[0], from[1], from[2], pixels, w, h, pitch, at[0], at[1], at[2]) &&
-                      copy_triangle(room_pixels_, pitch, from[0], from[2], from[3], pixels, w, h, pitch, at[0], at[2], at[3]);
-  if (!copied) std::copy(room_pixels_.begin(), room_pixels_.end(), pixels);
-  return copied;
+  // SDL clears the output black first; here only what neither triangle covers is cleared.
+  std::vector<std::array<int, 2>> first(h, {0, 0}), second(h, {0, 0});
+  const bool copied =
+      copy_triangle(room_pixels_, pitch, from[0], from[1], from[2], pixels, w, h, pitch, at[0], at[1], at[2], first) &&
+      copy_triangle(room_pixels_, pitch, from[0], from[2], from[3], pixels, w, h, pitch, at[0], at[2], at[3], second);
+  if (!copied) {
+    std::copy(room_pixels_.begin(), room_pixels_.end(), pixels);
+    return false;
+  }
+  constexpr Uint32 opaque_black = 0xFF000000u;
+  for (int y = 0; y < h; ++y) {
+    auto a = first[y], b = second[y];
+    if (a[0] == a[1]) a = {b[0], b[0]};
+    if (b[0] == b[1]) b = {a[1], a[1]};
+    if (b[0] < a[0]) std::swap(a, b);
+    Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    std::fill(row, row + a[0], opaque_black);
+    std::fill(row + std::max(a[1], 0), row + std::max(b[0], a[1]), opaque_black);
+    std::fill(row + std::max(b[1], a[1]), row + w, opaque_black);
+  }
+  return true;
 }
 
 // The view is a rectangle of the room turned counter-clockwise about its centre by its
