@@ -15,10 +15,28 @@
 
 namespace testing_support {
 
+// One folder in the temporary directory per test process, holding every folder the process
+// makes; it goes, with all in it, when the process ends.
+inline const std::filesystem::path& scratch_root() {
+  struct Root {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("snake-tests-" + std::to_string(::getpid()));
+    Root() {
+      std::filesystem::remove_all(path);
+      std::filesystem::create_directories(path);
+    }
+    ~Root() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Root root;
+  return root.path;
+}
+
 inline std::string fresh_dir(const std::string& tag) {
   static int counter = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("snake-test-" + std::to_string(::getpid()) + "-" + tag + "-" + std::to_string(counter++));
+  const auto dir = scratch_root() / (tag + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
