@@ -111,14 +111,18 @@ TEST(AssetsManifest, EverySpriteHasTheFrameLayoutTheScreensAddress) {
   EXPECT_GE(card["frame_height"], suffle["frame_height"]);
 }
 
+// The sizes the screens lay out by are the generator's, under every sprite's own name.
 TEST(AssetsManifest, ThePlatformReadsEverySpritesSize) {
   platform::NullRenderer r(SNAKE_ASSETS);
+  const auto j = manifest();
   for (int i = 0; i < platform::sprite_count; ++i) {
     const auto s = static_cast<platform::Sprite>(i);
-    SCOPED_TRACE(std::string(platform::sprite_name(s)));
-    EXPECT_GT(r.sprite_width(s), 0);
-    EXPECT_GT(r.sprite_height(s), 0);
-    EXPECT_GT(r.sprite_frames(s), 0);
+    const std::string name(platform::sprite_name(s));
+    SCOPED_TRACE(name);
+    const auto& m = j["sprites"][name];
+    EXPECT_EQ(r.sprite_width(s), int(m["frame_width"]));
+    EXPECT_EQ(r.sprite_height(s), int(m["frame_height"]));
+    EXPECT_EQ(r.sprite_frames(s), int(m["frames"]));
   }
 }
 

@@ -1,6 +1,7 @@
 // replay_round_test.cpp -- whole rounds through the journal: a live round saved and played
 // back in the viewer follows the same course frame by frame; the attract demo's round; what
 // happens once a journal runs out.
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -294,13 +295,16 @@ TEST(ReplayRound, TheTimedemoPlaysTheSavedRoundToItsEndAndChangesNothing) {
   options.draw = false;
   platform::HeadlessSession session(options);
   const auto watcher = [](platform::Platform& p) { return std::make_unique<replay::Watcher>(p, std::nullopt); };
+  const auto before = std::chrono::steady_clock::now();
   const auto r = platform::play_timedemo(session, live.saved, watcher);
+  const std::chrono::duration<double> around = std::chrono::steady_clock::now() - before;
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.frames, static_cast<long long>(live.trace.rbegin()->first) + 1) << "from the reset to the rest";
   const auto& last = live.trace.rbegin()->second;
   EXPECT_EQ(r.report, "length=" + std::to_string(int(last.tail_long)) +
                           " score=" + std::to_string(int(last.n_score)) + " cleared=0");
-  EXPECT_GT(r.frames_per_second, 0);
+  // Timed over the round's frames alone, so never slower than the whole call.
+  EXPECT_GE(r.frames_per_second, r.frames / around.count());
   EXPECT_EQ(testing_support::read_file(dir, "setting.ini"), settings_before);
   EXPECT_EQ(testing_support::read_file(dir, "replay.txt"), live.saved);
 }
