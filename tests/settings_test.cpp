@@ -151,3 +151,27 @@ TEST(Settings, EachDamagedLineIsLostOnItsOwn) {
     EXPECT_EQ(ini.read("game", "high_score", -1), c.high_score);
   }
 }
+
+TEST(Settings, AFileMovedAsideIsToldInTheChosenLanguage) {
+  struct Case {
+    double language;
+    bool korean, japanese;
+  };
+  for (const Case c : {Case{1, true, false}, Case{2, false, true}, Case{0, true, true}}) {
+    SCOPED_TRACE(c.language);
+    Game game;
+    write_file(game.data_dir(), "setting.ini", "[system]\nbuild = 1\n\x01\n");
+    auto& g = game.g();
+    settings::advance_launch_counter(g);
+    g.language_tmp = c.language;
+    settings::tell_set_aside_files(g);
+    settings::tell_set_aside_files(g);  // told once
+    const auto boxes = game.events("message");
+    ASSERT_EQ(boxes.size(), 1u);
+    const auto text = boxes[0]["text"].get<std::string>();
+    EXPECT_NE(text.find("setting.ini.damaged"), std::string::npos) << text;
+    EXPECT_EQ(text.find("옮겨") != std::string::npos, c.korean) << text;
+    EXPECT_EQ(text.find("残しました") != std::string::npos, c.japanese) << text;
+    EXPECT_EQ(read_file(game.data_dir(), "setting.ini.damaged"), "[system]\nbuild = 1\n\x01\n");
+  }
+}
