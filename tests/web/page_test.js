@@ -178,6 +178,8 @@ async function playRound(phone) {
   await sleep(1200);
   await phone.tap(180, 300);  // level 3
   await phone.waitFor('a live round', (s) => s.menu[3] === 1 && s.background_process === 0);
+  // The play screen draws all of the round during its countdown.
+  console.log(`in a round: ${await framesPerSecond(phone)} frames a second`);
   const start = await phone.waitFor('the countdown over', (s) => s.game_count_down === 0, 8000);
   const roundShot = await phone.shot('korean-round');
   const board = await phone.region(roundShot, 20, 20, 320, 320);
@@ -263,6 +265,13 @@ async function main() {
     check(again && again.h_score === best, `the reload keeps the high score (${again && again.h_score})`);
     const controlled = await phone.page.evaluate(() => navigator.serviceWorker.controller !== null);
     check(controlled, 'the service worker controls the page after the reload');
+    // And without a network: the game starts from what the service worker kept.
+    await phone.page.setOfflineMode(true);
+    await phone.page.reload({ waitUntil: 'load' });
+    await phone.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
+    const offline = await phone.waitFor('the main menu offline', (s) => s.menu[2] === 1);
+    check(offline && offline.h_score === best, 'the game starts offline with its saves');
+    await phone.page.setOfflineMode(false);
     check(phone.errors.length === 0, `no page error (${phone.errors.join(' | ')})`);
 
     // A phone of 412 x 915 points in Japanese, as far as the main menu.
