@@ -105,6 +105,11 @@ async function open(browser, width, height, ratio, url) {
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
   const phone = new Phone(page, width, height, ratio);
+  // The bytes the first load takes from the network, compressed as they travel.
+  const network = await page.createCDPSession();
+  await network.send('Network.enable');
+  phone.transferred = 0;
+  network.on('Network.loadingFinished', (e) => { phone.transferred += e.encodedDataLength; });
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
@@ -255,6 +260,7 @@ async function main() {
     // A phone of 360 x 640 points in Korean: the whole way, then a reload.
     const phone = await open(browser, 360, 640, 2.625, url + 'index.html');
     console.log(`first frame ${phone.firstFrameMs} ms after the page was asked for`);
+    check(phone.transferred <= 6e6, `the first load takes ${(phone.transferred / 1e6).toFixed(2)} MB (at most 6)`);
     await firstStart(phone, 'korean', true);
     console.log(`main menu: ${await framesPerSecond(phone)} frames a second`);
     const best = await playRound(phone);
