@@ -284,6 +284,11 @@ async function main() {
     const tall = await open(browser, 412, 915, 2.625, url + 'index.html');
     await firstStart(tall, 'japanese', false);
     check(tall.errors.length === 0, `no page error (${tall.errors.join(' | ')})`);
+    // The back gesture on the main menu leaves the game: back to the page before it.
+    await tall.page.goBack();
+    let left = false;
+    for (let i = 0; i < 100 && !left; i++, await sleep(50)) left = !tall.page.url().startsWith(url);
+    check(left, `the back gesture on the main menu leaves the game (now at ${tall.page.url()})`);
   } finally {
     await browser.close();
     server.kill();
