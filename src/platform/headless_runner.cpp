@@ -72,7 +72,7 @@ HeadlessSession::~HeadlessSession() {
 void HeadlessSession::take_input(const App& app, long long frame, bool new_edges) {
   platform_->take_input(app, frame, new_edges);
   frame_ = frame;
-  frame_started_ = std::chrono::steady_clock::now();
+  if (frame_times_.is_open()) frame_started_ = std::chrono::steady_clock::now();
 }
 
 void HeadlessSession::clear_input_edges() { platform_->clear_input_edges(); }
