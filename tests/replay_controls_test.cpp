@@ -98,18 +98,23 @@ TEST(ReplayControls, SpeedAndSeekLandOnThePlainPlaybacksState) {
       // no frame runs waits for the next one that does.
       {"down to 0.25 times", "100 key 219\n102 key 219\n", 200, 100 + 1 + 24, false},
       {"Tab held for 50 frames", "100 keydown 9\n150 keyup 9\n", 200, 100 + 50 * 8 + 50, false},
-      {"5 seconds back", "1000 key 33\n", 1000, 1 + 998 - 300, false},
-      {"5 seconds back, then on", "1000 key 33\n", 1100, 1 + 998 - 300 + 100, false},
+      {"5 seconds back", "1000 key 33\n", 1000, 1000 - 300, false},
+      {"5 seconds back, then on", "1000 key 33\n", 1100, 1100 - 300, false},
       {"5 seconds back near the start", "200 key 33\n", 200, 2, false},
-      {"5 seconds on", "1000 key 34\n", 1000, 1 + 998 + 300, false},
+      {"5 seconds on", "1000 key 34\n", 1000, 1000 + 300, false},
+      {"5 seconds on, then back", "1000 key 34\n1010 key 33\n", 1100, 1100, false},
+      {"5 seconds on near the start", "10 key 34\n", 20, 20 + 300, false},
       {"the start", "1000 key 36\n", 1000, 2, false},
-      // At 2 times the seek takes the shown frame's first frame; its second runs on.
-      {"5 seconds back at 2 times", "100 key 221\n400 key 33\n", 400, 1 + 99 + 299 * 2 - 300 + 1,
+      // At 2 times frame 400 would stand on plain frame 100 + 300 * 2: the seek goes back
+      // from there.
+      {"5 seconds back at 2 times", "100 key 221\n400 key 33\n", 400, 100 + 300 * 2 - 300,
        false},
       {"one frame on while playing does nothing", "500 key 190\n", 600, 600, false},
       {"one frame on while paused", pause + "700 key 190\n", 700, 601, true},
       {"two frames on while paused", pause + "700 key 190\n702 key 190\n", 702, 602, true},
-      {"5 seconds back while paused", pause + "700 key 33\n", 700, 1 + 599 - 300, true},
+      // Paused, the round stands on plain frame 600.
+      {"5 seconds back while paused", pause + "700 key 33\n", 700, 600 - 300, true},
+      {"5 seconds on while paused", pause + "700 key 34\n", 700, 600 + 300, true},
   };
   std::set<long long> plain_frames;
   for (const Case& c : cases) plain_frames.insert(c.plain);

@@ -230,10 +230,13 @@ void ViewerControls::frame() {
     take_keys();
     const auto& in = view_->base.input();
     const bool is_paused = game_->show_replay_box.state == paused;
+    // Where this frame would leave the round without the key: a seek moves from there, so
+    // that a seek on and one back come to the frame a plain playback stands on.
+    const long long reached = played_ + (is_paused ? 0 : 1);
     long long target = -1;
     if (in.key_pressed(platform::key_home)) target = 1;
-    if (in.key_pressed(platform::key_page_up)) target = std::max(played_ - seek_frames, 1LL);
-    if (in.key_pressed(platform::key_page_down)) target = played_ + seek_frames;
+    if (in.key_pressed(platform::key_page_up)) target = std::max(reached - seek_frames, 1LL);
+    if (in.key_pressed(platform::key_page_down)) target = reached + seek_frames;
     if (in.key_pressed(platform::key_period) && is_paused) target = played_ + 1;
     if (target > 0) {
       seek(target);
