@@ -9,6 +9,7 @@
 
 #include "core/controller.h"
 #include "platform/clip_export.h"
+#include "platform/clip_writer.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
 #include "platform/startup.h"
@@ -193,8 +194,8 @@ int main(int argc, char** argv) {
                  "replay.txt; the data directory is then never written")
       ->type_name("FILE");
   auto* level_opt = cli.add_option("--level", level,
-                                   "Difficulty (1 to 5) of the round watched with --replay or "
-                                   "--timedemo (default: the saved settings')")
+                                   "Difficulty (1 to 5) of the round watched with --replay, "
+                                   "--timedemo or --export (default: the saved settings')")
                         ->type_name("N")
                         ->check(whole_from_to(1, 5));
   platform::ClipOptions clip;
@@ -241,6 +242,8 @@ int main(int argc, char** argv) {
       clip.to = clip_to;
     }
     if (nodraw) return usage_error("--export needs drawing: drop --nodraw");
+    std::string why;
+    if (platform::clip_kind(clip.path, why) == platform::ClipKind::none) return usage_error(why);
   }
   const std::optional<int> watched_level =
       level_opt->count() ? std::optional<int>(level) : std::nullopt;

@@ -2,10 +2,12 @@
 // asked for, and its first and last pictures are the headless screenshots of their frames.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <webp/demux.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,7 +144,7 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
     int code;
   };
   const Case cases[] = {
-      {"--export '" + out + "/round.mp4'", "not " + out + "/round.mp4", 1},
+      {"--export '" + out + "/round.mp4'", "not " + out + "/round.mp4", 2},
       {"--export '" + out + "/round.webp' --fps 0", "--fps: must be 1 to 60", 2},
       {"--export '" + out + "/round.webp' --from 5 --to 3", "--to must come after --from", 2},
       {"--export '" + out + "/round.webp' --nodraw", "--export needs drawing", 2},
@@ -155,6 +157,36 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
     EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
   }
   EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST(ClipExport, AClipIsMadeWithTheUmasksMode) {
+  const std::string data = fresh_dir("clip-data");
+  const std::string out = fresh_dir("clip");
+  struct Case {
+    const char* name;
+    int umask;
+    fs::perms mode;
+  };
+  const Case cases[] = {
+      {"round.webp", 022, fs::perms(0644)},
+      {"round.webp", 077, fs::perms(0600)},
+#ifdef SNAKE_HAVE_GIFLIB
+      {"round.gif", 022, fs::perms(0644)},
+      {"round.gif", 027, fs::perms(0640)},
+#endif
+  };
+  for (const Case& c : cases) {
+    char umask_text[8];
+    std::snprintf(umask_text, sizeof umask_text, "%03o", c.umask);
+    SCOPED_TRACE(std::string(c.name) + " under umask " + umask_text);
+    const std::string path = out + "/" + c.name;
+    fs::remove(path);
+    const mode_t before = ::umask(static_cast<mode_t>(c.umask));
+    const Exit e = snake(data, "--export '" + path + "' --from 2 --to 2.2 --fps 10");
+    ::umask(before);
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, c.mode);
+  }
 }
 
 #ifdef SNAKE_HAVE_GIFLIB

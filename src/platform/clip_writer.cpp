@@ -16,7 +16,9 @@
 #include <vector>
 
 #ifdef SNAKE_HAVE_GIFLIB
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -103,7 +105,10 @@ class GifClip : public ClipWriter {
       : path_(std::move(path)), width_(width), height_(height), fps_(fps),
         indices_(static_cast<std::size_t>(width) * height), last_(indices_.size(), transparent) {
     int error = 0;
-    gif_ = EGifOpenFileName(path_.c_str(), false, &error);
+    // giflib's own open makes the file 0600; like any file the player makes, it follows the umask.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    gif_ = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &error);
+    if (fd < 0) error = E_GIF_ERR_OPEN_FAILED;
     if (!gif_) std::cerr << "snake: cannot write the clip " << path_ << " (" << GifErrorString(error) << ")\n";
   }
   ~GifClip() override {
