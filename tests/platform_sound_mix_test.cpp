@@ -1,5 +1,6 @@
-// platform_sound_mix_test.cpp -- the window's mix: sounds converted to the device's format,
-// and the headroom that keeps the loudest mix of the generated sounds below full scale.
+// platform_sound_mix_test.cpp -- the window's mix: sounds converted to the device's rate and
+// channels, the headroom that keeps ordinary play of the generated sounds below full scale,
+// and the limiter that keeps any mix below it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "game_fixture.h"
 #include "platform/sound_file.h"
+#include "platform/sound_limiter.h"
 #include "platform/sound_mix.h"
 
 namespace fs = std::filesystem;
@@ -115,4 +117,66 @@ TEST(PlatformSoundMix, GeneratedSoundsNeverAddUpToFullScale) {
   RecordProperty("worst_case_peak", std::to_string(worst));
   EXPECT_LT(worst, 1.0) << "gain " << gain;
   EXPECT_GT(music, 0.1) << "the music sinks below -20 dB of full scale";
+}
+
+namespace {
+
+// Stereo samples, both sides alike, at the device's rate: `amplitude(t)` times a 440 Hz sine.
+std::vector<float> tone(double seconds, const std::function<double(double)>& amplitude) {
+  std::vector<float> out;
+  for (int i = 0; i < int(seconds * device_rate); ++i) {
+    const double t = double(i) / device_rate;
+    const auto v = static_cast<float>(amplitude(t) * std::sin(2 * M_PI * 440 * t));
+    out.insert(out.end(), {v, v});
+  }
+  return out;
+}
+
+// The limiter run over `in` as SDL_mixer hands it the mix: a device buffer at a time.
+std::vector<float> limited(const std::vector<float>& in) {
+  platform::PeakLimiter limiter(device_rate, device_channels);
+  std::vector<float> out = in;
+  const std::size_t buffer = 1024 * device_channels;
+  for (std::size_t at = 0; at < out.size(); at += buffer)
+    limiter.process(out.data() + at, std::min(buffer, out.size() - at));
+  return out;
+}
+
+}  // namespace
+
+TEST(PlatformSoundLimiter, KeepsEveryMixBelowItsCeilingAndQuietSoundAsItWas) {
+  const int latency = platform::PeakLimiter(device_rate, device_channels).latency_frames();
+  struct Case {
+    const char* what;
+    std::vector<float> in;
+    double unchanged_from;  // seconds from which the output is the input, only later; < 0: never
+  };
+  const Case cases[] = {
+      {"silence", std::vector<float>(device_rate * device_channels), 0},
+      {"a quiet sine", tone(0.5, [](double) { return 0.5; }), 0},
+      {"a sine just at the ceiling", tone(0.5, [](double) { return platform::PeakLimiter::ceiling; }), 0},
+      {"a burst four times the ceiling, then quiet again", tone(1.2, [](double t) {
+         return t < 0.1 ? 0.9 : t < 0.3 ? 4 * platform::PeakLimiter::ceiling : 0.5;
+       }), 0.3 + 0.5},
+      {"a single loud sample in silence", [] {
+         std::vector<float> v(device_rate / 10 * device_channels);
+         v[v.size() / 2] = v[v.size() / 2 + 1] = -4;
+         return v;
+       }(), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto out = limited(c.in);
+    ASSERT_EQ(out.size(), c.in.size());
+    float loudest = 0;
+    for (float s : out) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_LE(loudest, platform::PeakLimiter::ceiling * (1 + 1e-6));
+    if (c.unchanged_from < 0) continue;
+    // After the look-ahead each sample comes out as it went in, to within a hundredth.
+    const std::size_t from = static_cast<std::size_t>(c.unchanged_from * device_rate + latency) * device_channels;
+    double worst = 0;
+    for (std::size_t i = from; i < out.size(); ++i)
+      worst = std::max(worst, std::fabs(double(out[i]) - c.in[i - latency * device_channels]));
+    EXPECT_LE(worst, 0.01) << "from sample " << from;
+  }
 }

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <cstddef>
 #include <iostream>
 
 #include "platform/sound_file.h"
@@ -15,15 +15,24 @@ SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<vo
     : log_(log), pass_frame_(std::move(pass_frame)) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0 ||
+  // Mixed in float, which SDL_mixer adds up without clamping, so that the limiter sees the
+  // whole of a loud moment and brings it down before SDL converts it for the device.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0 ||
       !Mix_QuerySpec(&rate, &format, &channels)) {
     std::cerr << "snake: no sound device (" << SDL_GetError() << "); playing on silently\n";
     return;
   }
   open_ = true;
   Mix_AllocateChannels(32);
-  // Every sound is converted by SDL to the device's own format once, here; a sound that will
-  // not load stays silent.
+  limiter_.emplace(rate, channels);
+  Mix_SetPostMix(
+      [](void* limiter, Uint8* stream, int bytes) {
+        static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                                    static_cast<std::size_t>(bytes) / sizeof(float));
+      },
+      &*limiter_);
+  // Every sound is converted by SDL to the device's rate and channels once, here; a sound
+  // that will not load stays silent.
   std::array<std::optional<SoundSamples>, sound_count> loaded;
   std::array<double, sound_count> peaks{};
   for (int i = 0; i < sound_count; ++i) {
@@ -38,16 +47,17 @@ SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<vo
   gain_ = mix_gain(peaks);
   for (int i = 0; i < sound_count; ++i) {
     if (!loaded[i] || loaded[i]->samples.empty()) continue;
-    samples_[i] = std::move(loaded[i]->samples);
-    for (Sint16& s : samples_[i]) s = static_cast<Sint16>(std::lround(s * gain_));
+    samples_[i].reserve(loaded[i]->samples.size());
+    for (Sint16 s : loaded[i]->samples) samples_[i].push_back(static_cast<float>(s * gain_ / 32768.0));
     chunks_[i] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples_[i].data()),
-                                   static_cast<Uint32>(samples_[i].size() * sizeof(Sint16)));
+                                   static_cast<Uint32>(samples_[i].size() * sizeof(float)));
   }
 }
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
   Mix_CloseAudio();
 }

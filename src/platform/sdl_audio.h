@@ -1,16 +1,19 @@
 // sdl_audio.h -- the window's sound through SDL_mixer: every sound loaded and converted by
-// SDL, played at the mix's one gain so that the loudest mix stays below full scale.
+// SDL, played at the mix's one gain so that ordinary play stays below full scale, and the
+// mixed output limited so that no combination of sounds ever reaches it.
 #pragma once
 
 #include <SDL_mixer.h>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/asset_catalogue.h"
 #include "platform/platform.h"
 #include "platform/services.h"
+#include "platform/sound_limiter.h"
 
 namespace platform {
 
@@ -37,7 +40,8 @@ class SdlAudio : public Audio {
   bool open_ = false;
   double gain_ = 1;
   std::array<Mix_Chunk*, sound_count> chunks_{};
-  std::array<std::vector<Sint16>, sound_count> samples_;  // the chunks' samples, owned here
+  std::array<std::vector<float>, sound_count> samples_;  // the chunks' samples, owned here
+  std::optional<PeakLimiter> limiter_;                   // run on the mixed output by SDL_mixer
   EventLog& log_;
   std::function<void()> pass_frame_;
 };

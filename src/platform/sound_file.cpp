@@ -14,7 +14,7 @@ namespace {
 
 // A file SDL has read, freed with SDL_FreeWAV.
 struct Wav {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
   bool loaded = false;
@@ -23,11 +23,11 @@ struct Wav {
   explicit Wav(const std::string& path) {
     // A file whose data ends early is refused rather than played cut short.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    loaded = SDL_LoadWAV(path.c_str(), &spec, &data, &bytes) != nullptr;
+    loaded = SDL_LoadWAV(path.c_str(), &format, &data, &bytes) != nullptr;
   }
   ~Wav() { SDL_FreeWAV(data); }
-  int frame_bytes() const { return SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels; }
-  bool usable() const { return loaded && spec.freq > 0 && frame_bytes() > 0; }
+  int frame_bytes() const { return SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels; }
+  bool usable() const { return loaded && format.freq > 0 && frame_bytes() > 0; }
 };
 
 }  // namespace
@@ -42,7 +42,7 @@ std::optional<SoundSamples> load_sound(const std::string& path, int rate, int ch
   const Wav wav(path);
   if (!wav.usable() || rate <= 0 || channels < 1) return std::nullopt;
   std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-      SDL_NewAudioStream(wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
+      SDL_NewAudioStream(wav.format.format, wav.format.channels, wav.format.freq, AUDIO_S16SYS,
                          static_cast<Uint8>(channels), rate),
       &SDL_FreeAudioStream);
   if (!stream) return std::nullopt;
@@ -51,8 +51,8 @@ std::optional<SoundSamples> load_sound(const std::string& path, int rate, int ch
   out.channels = channels;
   // The resampler holds its last few hundred samples back even when flushed: a tenth of a
   // second of silence after the sound pushes them out, and is cut off again below.
-  const std::vector<Uint8> silence(static_cast<std::size_t>(wav.spec.freq / 10 * wav.frame_bytes()),
-                                   static_cast<Uint8>(wav.spec.silence));
+  const std::vector<Uint8> silence(static_cast<std::size_t>(wav.format.freq / 10 * wav.frame_bytes()),
+                                   static_cast<Uint8>(wav.format.silence));
   if (SDL_AudioStreamPut(stream.get(), wav.data, static_cast<int>(wav.bytes)) != 0 ||
       SDL_AudioStreamPut(stream.get(), silence.data(), static_cast<int>(silence.size())) != 0 ||
       SDL_AudioStreamFlush(stream.get()) != 0)
@@ -65,7 +65,7 @@ std::optional<SoundSamples> load_sound(const std::string& path, int rate, int ch
     if (got == 0) break;
     out.samples.insert(out.samples.end(), piece.begin(), piece.begin() + got / 2);
   }
-  const double frames = std::ceil(double(wav.bytes / wav.frame_bytes()) * rate / wav.spec.freq);
+  const double frames = std::ceil(double(wav.bytes / wav.frame_bytes()) * rate / wav.format.freq);
   out.samples.resize(static_cast<std::size_t>(frames) * channels);
   return out;
 }
@@ -74,7 +74,7 @@ std::optional<long long> wav_frames(const std::string& path) {
   const Wav wav(path);
   if (!wav.usable()) return std::nullopt;
   const double samples = double(wav.bytes / wav.frame_bytes());
-  return static_cast<long long>(std::ceil(samples / wav.spec.freq * 60.0));
+  return static_cast<long long>(std::ceil(samples / wav.format.freq * 60.0));
 }
 
 long long wav_length_in_frames(const std::string& path) { return wav_frames(path).value_or(0); }

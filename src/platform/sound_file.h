@@ -1,5 +1,6 @@
-// sound_file.h -- WAV files through SDL's own loader and converter: a sound's samples in the
-// format the sound device plays, and its length as the headless clock counts it. Free of SDL.
+// sound_file.h -- WAV files through SDL's own loader and converter: a sound's samples at the
+// rate and channels the sound device plays, and its length as the headless clock counts it.
+// Free of SDL.
 #pragma once
 
 #include <cstdint>

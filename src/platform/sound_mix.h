@@ -1,8 +1,8 @@
-// sound_mix.h -- headroom for the mix. SDL_mixer adds the playing sounds together and clips
-// what passes full scale, so every sound is played at one gain that keeps the loudest
-// combination that can occur below it: the music, two effects and a voice line at once.
-// One gain for all keeps the balance the sounds were made with (the music under the
-// effects). Free of SDL.
+// sound_mix.h -- headroom for the mix. Every sound is played at one gain that keeps the
+// loudest combination of ordinary play below full scale: the music, two effects and a voice
+// line at once. One gain for all keeps the balance the sounds were made with (the music under
+// the effects); the rarer, louder moments are left to the limiter after the mix
+// (sound_limiter.h), so that they need not make all play quieter. Free of SDL.
 #pragma once
 
 #include <algorithm>

@@ -1,8 +1,11 @@
-// mix_capture_test.cpp -- a live round played through the real window with its sound going to
-// SDL's disk audio driver: the music, the pickups, a bonus chance and its ticks, and not one
-// sample of the captured mix at full scale.
+// mix_capture_test.cpp -- the real window with its sound going to SDL's disk audio driver, and
+// not one sample of the captured mix at full scale: a live round with the music, the pickups, a
+// bonus chance and its ticks; and the loudest moment the game has, a pickup that completes a
+// collection and opens a bonus chance (four effects at once) over the music and a voice line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "core/controller.h"
 #include "game_fixture.h"
 #include "platform/runner.h"
+#include "platform/sound_file.h"
 #include "round_greedy.h"
 
 namespace fs = std::filesystem;
@@ -54,22 +58,57 @@ int frames_through_a_bonus_chance() {
   return 0;
 }
 
-std::vector<std::int16_t> samples_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::int16_t> out;
-  std::int16_t s;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) out.push_back(s);
-  return out;
+// The music from the first frame, and sounds started at given frames.
+class SoundsOverTheMusic : public platform::App {
+ public:
+  SoundsOverTheMusic(platform::Platform& p, std::vector<std::pair<int, platform::Sound>> starts)
+      : audio_(p.audio()), starts_(std::move(starts)) {}
+  void start_up() override { audio_.play(platform::Sound::bgm, true); }
+  void frame() override {
+    ++frame_;
+    for (const auto& [at, s] : starts_)
+      if (at == frame_) audio_.play(s);
+  }
+  std::string dump_state() const override { return "{}"; }
+
+ private:
+  platform::Audio& audio_;
+  std::vector<std::pair<int, platform::Sound>> starts_;
+  int frame_ = 0;
+};
+
+// The sound's largest magnitude and the frame of it (at 60 frames a second) from its start.
+std::pair<double, int> loudest_moment(platform::Sound s) {
+  const auto sound = platform::load_sound(
+      std::string(SNAKE_ASSETS) + "/" + std::string(platform::sound_name(s)) + ".wav", 44100, 1);
+  if (!sound) return {0, 0};
+  const auto& v = sound->samples;
+  const auto at = std::max_element(v.begin(), v.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+  return {std::abs(int(*at)) / 32768.0, static_cast<int>((at - v.begin()) * 60 / 44100)};
 }
 
-}  // namespace
+// The pickup's four effects and the loudest voice line, each started so that its loudest
+// moment falls in frame `peak`.
+std::vector<std::pair<int, platform::Sound>> pickup_peaking_at(int peak) {
+  platform::Sound voice = platform::Sound::vessa1;
+  for (int i = static_cast<int>(platform::Sound::vessa1); i < platform::sound_count; ++i)
+    if (loudest_moment(static_cast<platform::Sound>(i)).first > loudest_moment(voice).first)
+      voice = static_cast<platform::Sound>(i);
+  std::vector<std::pair<int, platform::Sound>> starts;
+  for (auto s : {platform::Sound::item_get_bgm, platform::Sound::tail_bgm, platform::Sound::success_bgm,
+                 platform::Sound::ufo_bgm, voice})
+    starts.emplace_back(peak - loudest_moment(s).second, s);
+  return starts;
+}
 
-TEST(WindowMix, ARoundWithABonusChanceNeverClips) {
-  const int frames = frames_through_a_bonus_chance();
-  ASSERT_GT(frames, 0) << "the steered round reached no bonus chance";
-  ASSERT_LT(frames, 1500) << "the round takes too long to reach its bonus chance for this test";
+struct Capture {
+  std::vector<float> samples;  // the mix as the device was handed it
+  std::string events;
+};
 
-  const fs::path dir = testing_support::fresh_dir("mix");
+// `frames` of the real window (dummy video) with its mix captured by the disk audio driver.
+Capture capture_window_run(const char* name, int frames, const platform::AppFactory& make_app) {
+  const fs::path dir = testing_support::fresh_dir(name);
   const fs::path capture = dir / "mix.raw";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -83,25 +122,63 @@ TEST(WindowMix, ARoundWithABonusChanceNeverClips) {
   options.frames = frames;
   options.scale = 1;
   options.events = (dir / "events.txt").string();
-  EXPECT_EQ(platform::run_window(options,
-                                 [](platform::Platform& p) { return std::make_unique<SteeredRound>(p); }),
-            0);
+  EXPECT_EQ(platform::run_window(options, make_app), 0);
 
+  Capture out;
   std::ifstream events(options.events);
-  const std::string log((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
-  for (const char* heard : {"\"bgm\"", "item_get_bgm", "tail_bgm", "success_bgm", "time_bgm"})
-    EXPECT_NE(log.find(heard), std::string::npos) << heard << " was not played";
+  out.events.assign(std::istreambuf_iterator<char>(events), std::istreambuf_iterator<char>());
+  std::ifstream in(capture, std::ios::binary);
+  float s;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) out.samples.push_back(s);
+  EXPECT_GT(out.samples.size(), 44100u * 2 * frames / 60 / 2) << "less than half the run was captured";
+  return out;
+}
 
-  const auto samples = samples_of(capture);
-  ASSERT_GT(samples.size(), 44100u * 2 * frames / 60 / 2) << "less than half the run was captured";
+// Samples a 16-bit device would receive at full scale, and the loudest of all.
+void expect_no_clipping(const Capture& c, const std::string& key = "") {
   long clipped = 0;
-  int loudest = 0;
-  for (std::int16_t s : samples) {
-    clipped += s >= 32767 || s <= -32767;
-    loudest = std::max(loudest, std::abs(int(s)));
+  float loudest = 0;
+  for (float s : c.samples) {
+    clipped += std::fabs(s) >= 32767 / 32768.0f;
+    loudest = std::max(loudest, std::fabs(s));
   }
-  RecordProperty("clipped_samples", std::to_string(clipped));
-  RecordProperty("loudest_sample", std::to_string(loudest));
+  ::testing::Test::RecordProperty(key + "clipped_samples", std::to_string(clipped));
+  ::testing::Test::RecordProperty(key + "loudest_sample", std::to_string(loudest));
   EXPECT_EQ(clipped, 0) << "loudest sample " << loudest;
-  EXPECT_GT(loudest, 3276) << "the capture is all but silent";
+  EXPECT_GT(loudest, 0.1) << "the capture is all but silent";
+}
+
+}  // namespace
+
+TEST(WindowMix, ARoundWithABonusChanceNeverClips) {
+  const int frames = frames_through_a_bonus_chance();
+  ASSERT_GT(frames, 0) << "the steered round reached no bonus chance";
+  ASSERT_LT(frames, 1500) << "the round takes too long to reach its bonus chance for this test";
+
+  const Capture c = capture_window_run(
+      "mix", frames, [](platform::Platform& p) { return std::make_unique<SteeredRound>(p); });
+  for (const char* heard : {"\"bgm\"", "item_get_bgm", "tail_bgm", "success_bgm", "time_bgm"})
+    EXPECT_NE(c.events.find(heard), std::string::npos) << heard << " was not played";
+  expect_no_clipping(c);
+}
+
+// Louder than anything the game plays: the pickup that completes a collection and opens a
+// bonus chance, its sounds lined up at their loudest, and every sound there is in one frame.
+TEST(WindowMix, TheLoudestCombinationsOverTheMusicNeverClip) {
+  std::vector<std::pair<int, platform::Sound>> everything;
+  for (int i = 1; i < platform::sound_count; ++i) everything.emplace_back(10, static_cast<platform::Sound>(i));
+  const struct {
+    const char* what;
+    const char* key;
+    std::vector<std::pair<int, platform::Sound>> starts;
+  } cases[] = {
+      {"a pickup's four effects and a voice line", "pickup_", pickup_peaking_at(60)},
+      {"every sound at once", "everything_", everything},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_no_clipping(capture_window_run("mix_loudest", 120, [&c](platform::Platform& p) {
+      return std::make_unique<SoundsOverTheMusic>(p, c.starts);
+    }), c.key);
+  }
 }
