@@ -17,6 +17,7 @@ inline constexpr const char* day_db_ini = "day_db.ini";
 
 // Every key the game keeps, each once with its file, section and the value a read gives when
 // the key is missing or damaged.
+// clang-format off
 #define SETTINGS_KEYS(X)                                                       \
   X(build, setting_ini, "system", "build", 0)                                  \
   X(language, setting_ini, "system", "language", 0)                            \
@@ -38,6 +39,7 @@ inline constexpr const char* day_db_ini = "day_db.ini";
   X(vibration, setting_ini, "game", "vibration", 1)                            \
   X(day, day_db_ini, "system", "day", 0)                                       \
   X(character_num, day_db_ini, "system", "character_num", 0)
+// clang-format on
 
 enum class Key {
 #define SETTINGS_ENUM_ENTRY(id, file, section, key, fallback) id,

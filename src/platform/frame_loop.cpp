@@ -32,7 +32,10 @@ std::string dump_line(long long frame, const std::string& state) {
 
 FrameLoop::FrameLoop(RunHost& host, AppFactory make_app, const RunOptions& options,
                      std::string assets_dir)
-    : host_(host), make_app_(std::move(make_app)), options_(options), assets_dir_(std::move(assets_dir)) {
+    : host_(host),
+      make_app_(std::move(make_app)),
+      options_(options),
+      assets_dir_(std::move(assets_dir)) {
   if (!options_.dump.empty()) dump_.open(options_.dump, std::ios::trunc);
   start_game();
 }

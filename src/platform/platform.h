@@ -13,12 +13,14 @@ namespace platform {
 
 // Every sprite of the art catalogue. The generator writes one PNG sheet per sprite and
 // describes its frames in assets/manifest.json under exactly these names.
+// clang-format off
 #define PLATFORM_SPRITES(X)                                                                     \
   X(tutor_sprite) X(pixel) X(spell) X(now_score) X(score_font) X(snow) X(count_down)           \
   X(pause_game) X(stage_clear) X(version) X(belk_font) X(play_game) X(difficult) X(talvern)    \
   X(hiscore) X(ascii) X(loading) X(suffle) X(skin_sheet) X(item_sheet) X(rival_sheet)          \
   X(panel_pixel) X(bonus_sheet) X(hurdle_sheet) X(reveal_art) X(lottery_card)                  \
   X(board) X(backdrop)
+// clang-format on
 
 enum class Sprite {
 #define PLATFORM_ENUM_ENTRY(name) name,
@@ -32,11 +34,13 @@ constexpr int sprite_count = 0
     ;
 
 // Every sound, as WAV files of these names.
+// clang-format off
 #define PLATFORM_SOUNDS(X)                                                                      \
   X(bgm) X(ok_bgm) X(cancel_bgm) X(select_bgm) X(time_bgm) X(time2_bgm) X(mission_fail_bgm)    \
   X(item_get_bgm) X(tail_bgm) X(item_change_bgm) X(danger_bgm) X(success_bgm) X(get_bgm)       \
   X(ufo_bgm) X(die_bgm) X(pause_bgm) X(vessa1) X(vessa2) X(vessa3) X(lumo1) X(lumo2) X(lumo3)  \
   X(kettrin1) X(kettrin2) X(kettrin3)
+// clang-format on
 
 enum class Sound {
 #define PLATFORM_ENUM_ENTRY(name) name,

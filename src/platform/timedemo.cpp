@@ -15,7 +15,8 @@ constexpr long long frame_limit = 1000000;
 
 class TimedemoPlatform : public Platform {
  public:
-  TimedemoPlatform(HeadlessPlatform& p, std::string replay_text) : p_(p), files_(p.options().data_dir) {
+  TimedemoPlatform(HeadlessPlatform& p, std::string replay_text)
+      : p_(p), files_(p.options().data_dir) {
     files_.watch(std::move(replay_text));
   }
   const Input& input() const override { return p_.input(); }
@@ -37,7 +38,8 @@ class TimedemoPlatform : public Platform {
 
 }  // namespace
 
-TimedemoResult play_timedemo(HeadlessSession& session, std::string replay_text, const TimedemoFactory& make) {
+TimedemoResult play_timedemo(HeadlessSession& session, std::string replay_text,
+                             const TimedemoFactory& make) {
   TimedemoResult result;
   TimedemoPlatform view(session.platform(), std::move(replay_text));
   const auto game = make(view);
@@ -55,9 +57,11 @@ TimedemoResult play_timedemo(HeadlessSession& session, std::string replay_text, 
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-  if (!at_rest) result.error = "the round did not end within " + std::to_string(frame_limit) + " frames";
+  if (!at_rest)
+    result.error = "the round did not end within " + std::to_string(frame_limit) + " frames";
   result.report = game->round_report();
-  result.frames_per_second = elapsed.count() > 0 ? static_cast<double>(result.frames) / elapsed.count() : 0;
+  result.frames_per_second =
+      elapsed.count() > 0 ? static_cast<double>(result.frames) / elapsed.count() : 0;
   return result;
 }
 
@@ -65,7 +69,8 @@ int run_timedemo(const RunOptions& options, const TimedemoFactory& make) {
   HeadlessSession session(options);
   const TimedemoResult result = play_timedemo(session, options.watched_replay.value_or(""), make);
   if (!result.error.empty()) std::cerr << "snake: " << result.error << "\n";
-  std::printf("frames=%lld %s fps=%.1f\n", result.frames, result.report.c_str(), result.frames_per_second);
+  std::printf("frames=%lld %s fps=%.1f\n", result.frames, result.report.c_str(),
+              result.frames_per_second);
   return 0;
 }
 
