@@ -22,8 +22,8 @@ void empty_frame_loop(benchmark::State& state, bool draw) {
   auto& p = session.platform();
   core::Controller g(p);
   g.start_up();
-  g.menu[0] = 0;  // no screen: the prologue and the footer alone
-  g.language_tmp = 1;  // so that the footer has its text
+  core::close_screen(g, core::Screen::language_select);  // the prologue and the footer alone
+  g.language_tmp = core::language::korean;               // so that the footer has its text
   long long frame = 0;
   for (auto _ : state) platform::step(session, g, ++frame);
   state.SetItemsProcessed(state.iterations());  // items = frames

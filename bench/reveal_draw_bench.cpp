@@ -24,8 +24,7 @@ platform::RunOptions drawing_session() {
 void reveal_in_full(core::Controller& g, double character) {
   g.start_up();
   g.menu.fill(0);
-  g.menu[13] = 1;
-  g.a_flag = 1;
+  core::open_screen(g, core::Screen::bonus_reveal);
   g.__main_character = character;
   g.option_database.umbrel = 0;
   for (int n = 0; n < 144; ++n) screens::bonus_reveal(g);

@@ -30,7 +30,7 @@ void run_frame(platform::HeadlessSession& session, core::Controller& g) {
 void lay_out_long_round(platform::HeadlessSession& session, core::Controller& g) {
   g.start_up();
   g.menu.fill(0);
-  g.menu[3] = 1;
+  testing_support::screen_flag(g, core::Screen::play) = 1;
   g.r_flag = 1;
   g.language_tmp = 1;
   g.option_database.developer = 0;

@@ -7,6 +7,9 @@
 #include "recording_renderer.h"
 #include "round/bonus.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 
 namespace {
@@ -150,7 +153,7 @@ TEST(BonusChance, OpeningPlaysItsSoundAndStartsTheRevealOnlyWithSoundOutsideTheD
     g.a_flag = 0;
     play::start_bonus_chance(g);
     EXPECT_EQ(g.bonus.active, 1);  // the chance opens in every mode
-    EXPECT_EQ(g.menu[13], c.reveal ? 1 : 0);
+    EXPECT_EQ(screen_flag(g, Screen::bonus_reveal), c.reveal ? 1 : 0);
     EXPECT_EQ(g.a_flag, c.reveal ? 1 : 0);
     EXPECT_EQ(game.sound_played("success_bgm"), c.reveal);
   }

@@ -6,6 +6,9 @@
 #include "game_fixture.h"
 #include "round_greedy.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 
 namespace {
@@ -60,7 +63,7 @@ TEST(BonusRound, TheChanceOpenedAtLength4PaysAtThe11thStepAndFailsAtThe12th) {
     }
     ASSERT_EQ(g.tail_long, 5);  // opened by the pickup at length 4
     ASSERT_EQ(g.bonus.frames_left, 384);
-    EXPECT_EQ(g.menu[13], 1);  // the art reveal starts with it
+    EXPECT_EQ(screen_flag(g, Screen::bonus_reveal), 1);  // the art reveal starts with it
     int steps = 0, simulated = 0;
     for (;;) {
       const bool stepping = steps_next_frame(g);
@@ -105,7 +108,7 @@ TEST(BonusRound, WithSoundEffectsOffTheChanceStillOpensButNoRevealStarts) {
     game.frame();
     ASSERT_LT(++frames, 5000);
   }
-  EXPECT_EQ(g.menu[13], 0);
+  EXPECT_EQ(screen_flag(g, Screen::bonus_reveal), 0);
   EXPECT_EQ(g.a_flag, 0);
   EXPECT_TRUE(game.events("sound").empty());
 }

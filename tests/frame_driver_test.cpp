@@ -7,13 +7,16 @@
 #include "game_fixture.h"
 #include "recording_renderer.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 
 namespace {
 // A controller with no screen on: only the prologue and the footer run.
 void start_bare(Game& game) {
   game.start();
-  game.g().menu[0] = 0;
+  screen_flag(game.g(), Screen::language_select) = 0;
 }
 }  // namespace
 
@@ -32,7 +35,7 @@ TEST(StartUp, GivesTheTablesTheirStartValues) {
   Game game;
   game.start();
   auto& g = game.g();
-  EXPECT_EQ(g.menu[0], 1);
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 1);
   EXPECT_EQ(g.m_flag, 1);
   EXPECT_EQ(g.r_flag, 1);
   EXPECT_EQ(g.wake_up, 1800);
@@ -90,7 +93,7 @@ TEST(IdleMessage, HeldTouchAndKeyPressesResetTheCountButAHeldKeyDoesNot) {
   game.frame();  // the key stays down: no new press
   EXPECT_EQ(game.g().wake_up, 1799);
 
-  game.g().menu[8] = 1;  // the replay viewer keeps the count full
+  screen_flag(game.g(), Screen::replay_viewer) = 1;  // the replay viewer keeps the count full
   game.frames(3);
   EXPECT_EQ(game.g().wake_up, 1800);
 }
@@ -170,9 +173,9 @@ TEST(Backdrop, TheRevealShowsBetweenTheSkyAndTheBoard) {
   auto& rec = testing_support::record_drawing(game.platform());
   start_bare(game);
   auto& g = game.g();
-  g.menu[3] = 1;
+  screen_flag(g, Screen::play) = 1;
   g.r_flag = 1;
-  g.menu[13] = 1;
+  screen_flag(g, Screen::bonus_reveal) = 1;
   g.a_flag = 1;
   g.__main_character = 0;
   g.option_database.umbrel = 0;
@@ -235,12 +238,12 @@ TEST(ScreenSwitch, ALaterScreenStartsInTheSameFrameAnEarlierOneInTheNext) {
   auto& g = game.g();
   game.frame();
   // The language screen handed over and the main menu (later in the order) initialised.
-  EXPECT_EQ(g.menu[0], 0);
-  EXPECT_EQ(g.menu[2], 1);
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 0);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 1);
   EXPECT_EQ(g.m_flag, 0);
   EXPECT_EQ(g.gradation, 40);
   // The main menu asked for the attract demo; the play screen comes earlier in the order.
-  EXPECT_EQ(g.menu[3], 1);
+  EXPECT_EQ(screen_flag(g, Screen::play), 1);
   EXPECT_EQ(g.r_flag, 1);
   game.frame();
   EXPECT_EQ(g.r_flag, 0);
@@ -256,8 +259,8 @@ TEST(ScreenSwitch, TheMainMenuFinishesItsFrameAndTheHighScoreScreenStartsInIt) {
   auto& g = game.g();
   rec.calls.clear();
   game.frame([](auto& in) { in.press(40, 300); });  // button 4
-  EXPECT_EQ(g.menu[2], 0);
-  EXPECT_EQ(g.menu[6], 1);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 0);
+  EXPECT_EQ(screen_flag(g, Screen::high_score), 1);
   EXPECT_EQ(g.m_flag, 0);  // consumed by the high score screen in this same frame
   // Both screens drew: the main menu's label cells and the high score title.
   bool menu_drew = false, high_score_drew = false;

@@ -8,6 +8,9 @@
 #include "core/settings.h"
 #include "game_fixture.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 using testing_support::read_file;
 using testing_support::write_file;
@@ -34,19 +37,19 @@ TEST(FrontFlow, FirstStartRunsLanguageMainMenuTutorialMainMenuAndTheLottery) {
   auto& g = game.g();
   game.start();
   game.frame();
-  EXPECT_EQ(g.menu[0], 1);
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 1);
   EXPECT_EQ(g.string_database[2], "한국어");
   EXPECT_EQ(game.events("signin").size(), 1u);
   game.frames(40);
   press(game, 180, 95);
-  EXPECT_EQ(g.menu[0], 1) << "nothing is chosen on the press";
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 1) << "nothing is chosen on the press";
   release(game, 180, 95);
   // The main menu started in the same frame and sent us on to the tutorial.
   EXPECT_EQ(g.language_tmp, 1);
-  EXPECT_EQ(g.menu[0], 0);
-  EXPECT_EQ(g.menu[2], 0);
-  EXPECT_EQ(g.menu[1], 1);
-  EXPECT_EQ(g.menu[15], 0) << "no lottery while the tutorial opens";
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 0);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 0);
+  EXPECT_EQ(screen_flag(g, Screen::tutorial), 1);
+  EXPECT_EQ(screen_flag(g, Screen::lottery), 0) << "no lottery while the tutorial opens";
   EXPECT_EQ(g.gradation, 40);
   EXPECT_EQ(settings::read_number(g, settings::setting_ini, "system", "language", 0), 1);
 
@@ -55,13 +58,13 @@ TEST(FrontFlow, FirstStartRunsLanguageMainMenuTutorialMainMenuAndTheLottery) {
   for (int page = 1; page <= 3; ++page) {
     press(game, 180, 320);
     game.frames(19);
-    EXPECT_EQ(g.menu[1], 1) << "page " << page;
+    EXPECT_EQ(screen_flag(g, Screen::tutorial), 1) << "page " << page;
     game.frame();
   }
-  EXPECT_EQ(g.menu[1], 0);
+  EXPECT_EQ(screen_flag(g, Screen::tutorial), 0);
   EXPECT_EQ(settings::read_number(g, settings::setting_ini, "system", "tutorial", 0), 1);
-  EXPECT_EQ(g.menu[2], 0);
-  EXPECT_EQ(g.menu[15], 1) << "the main menu's second entry opens the lottery";
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 0);
+  EXPECT_EQ(screen_flag(g, Screen::lottery), 1) << "the main menu's second entry opens the lottery";
   EXPECT_EQ(g.tmp_day, 5);
   EXPECT_EQ(g.tmp_save_day, 0);
   EXPECT_EQ(game.events("achievement").size(), 2u);  // ach_main_menu at both entries
@@ -76,8 +79,8 @@ TEST(FrontFlow, StoredLanguageGoesStraightToTheMainMenuInFrameOne) {
   auto& g = game.g();
   game.start();
   game.frame();
-  EXPECT_EQ(g.menu[0], 0);
-  EXPECT_EQ(g.menu[2], 1);
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 0);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 1);
   EXPECT_EQ(g.m_flag, 0);
   EXPECT_EQ(g.language_tmp, 2);
   EXPECT_EQ(g.__main_character, 2);
@@ -86,7 +89,7 @@ TEST(FrontFlow, StoredLanguageGoesStraightToTheMainMenuInFrameOne) {
   EXPECT_EQ(g.h_score, 4321);
   EXPECT_EQ(g.character_num, 136);
   EXPECT_EQ(g.guesture_tutorial, 1);
-  EXPECT_EQ(g.menu[15], 0);
+  EXPECT_EQ(screen_flag(g, Screen::lottery), 0);
   EXPECT_EQ(g.main_menu_box[2].x, 360 - 36.0) << "eased once in the entry frame";
   EXPECT_EQ(g.main_menu_box[7].label_row, 7);
   const auto ach = game.events("achievement");
@@ -102,16 +105,16 @@ TEST(FrontFlow, MainMenuToTheDifficultyScreenToALiveRound) {
   auto& g = game.g();
   game.start();
   game.frame();
-  ASSERT_EQ(g.menu[3], 1) << "the attract demo runs beneath the menu";
+  ASSERT_EQ(screen_flag(g, Screen::play), 1) << "the attract demo runs beneath the menu";
   game.frames(60);
   press(game, 20, 120);
-  EXPECT_EQ(g.menu[4], 1);
-  EXPECT_EQ(g.menu[3], 0) << "the difficulty screen stops the demo";
+  EXPECT_EQ(screen_flag(g, Screen::difficulty_select), 1);
+  EXPECT_EQ(screen_flag(g, Screen::play), 0) << "the difficulty screen stops the demo";
   EXPECT_TRUE(g.live_play());
   release(game, 20, 120);
   game.frames(60);
   press(game, 180, 300);  // level 3
-  EXPECT_EQ(g.menu[3], 1);
+  EXPECT_EQ(screen_flag(g, Screen::play), 1);
   EXPECT_EQ(g.r_flag, 1);
   EXPECT_EQ(g.set_difficulty, 3);
   EXPECT_TRUE(g.live_play());
@@ -128,7 +131,7 @@ TEST(FrontFlow, MainMenuToTheDifficultyScreenToALiveRound) {
   EXPECT_EQ(counts, (std::vector<double>{3, 2, 1, 0}));
   EXPECT_EQ(g.game_count_down, 0);
   EXPECT_EQ(g.r_flag, 0);
-  EXPECT_EQ(g.menu[2], 0);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 0);
 
   // Back by the pause menu: the main menu starts in the same frame and restarts the demo.
   back_key(game);
@@ -136,9 +139,9 @@ TEST(FrontFlow, MainMenuToTheDifficultyScreenToALiveRound) {
   game.frames(60);
   const auto& to_menu = g.pause_box[2];
   press(game, to_menu.x + 10, to_menu.y + 10);
-  EXPECT_EQ(g.menu[2], 1);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 1);
   EXPECT_EQ(g.m_flag, 0);
-  EXPECT_EQ(g.menu[3], 1);
+  EXPECT_EQ(screen_flag(g, Screen::play), 1);
   EXPECT_EQ(g.r_flag, 1);
   EXPECT_TRUE(g.attract_demo());
 }

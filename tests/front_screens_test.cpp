@@ -8,6 +8,9 @@
 #include "game_fixture.h"
 #include "recording_renderer.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 using testing_support::write_file;
 namespace settings = core::settings;
@@ -45,7 +48,7 @@ class FrontGame : public ::testing::Test {
     write_file(game.data_dir(), "day_db.ini", "[system]\nday = 1\n");
     game.start();
     game.frame();
-    ASSERT_EQ(g().menu[2], 1);
+    ASSERT_EQ(screen_flag(g(), Screen::main_menu), 1);
     game.frames(60);
   }
 
@@ -74,10 +77,10 @@ TEST_P(FrontLanguageBars, ChooseOnReleaseWhereTheTouchEnds) {
   game.frames(60);
   press(c.press_x, c.press_y);
   EXPECT_EQ(g().language_tmp, 0) << "a press alone chooses nothing";
-  EXPECT_EQ(g().menu[0], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::language_select), 1);
   release(c.release_x, c.release_y);
   EXPECT_EQ(g().language_tmp, c.language);
-  EXPECT_EQ(g().menu[0], c.language == 0 ? 1 : 0);
+  EXPECT_EQ(screen_flag(g(), Screen::language_select), c.language == 0 ? 1 : 0);
   EXPECT_EQ(settings::read_number(g(), settings::setting_ini, "system", "language", 0),
             c.language);
   EXPECT_EQ(game.sound_played("ok_bgm"), c.language != 0);
@@ -108,7 +111,7 @@ TEST_F(FrontGame, DamagedStoredLanguageAndCharacterAskAgainWithCharacterZero) {
   write_file(game.data_dir(), "setting.ini", "[system]\nlanguage = 7\n__main_character = 40\n");
   game.start();
   game.frame();
-  EXPECT_EQ(g().menu[0], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::language_select), 1);
   EXPECT_EQ(g().language_tmp, 0);
   EXPECT_EQ(g().__main_character, 0);
   EXPECT_GE(g().version_select, 0);
@@ -127,11 +130,11 @@ class FrontTutorial : public FrontGame {
     write_file(game.data_dir(), "day_db.ini", "[system]\nday = 1\n");
     game.start();
     game.frame();
-    ASSERT_EQ(g().menu[3], 1);
+    ASSERT_EQ(screen_flag(g(), Screen::play), 1);
     game.frame();
-    ASSERT_EQ(g().menu[1], 1);
-    ASSERT_EQ(g().menu[2], 0);
-    ASSERT_EQ(g().menu[3], 0);
+    ASSERT_EQ(screen_flag(g(), Screen::tutorial), 1);
+    ASSERT_EQ(screen_flag(g(), Screen::main_menu), 0);
+    ASSERT_EQ(screen_flag(g(), Screen::play), 0);
     ASSERT_TRUE(g().live_play());
   }
 };
@@ -168,12 +171,12 @@ TEST_F(FrontTutorial, TheLastFadeStoresTheFlagAndOpensTheMainMenuInTheSameFrame)
   press(10, 10);
   EXPECT_EQ(settings::read_number(g(), settings::setting_ini, "system", "tutorial", 0), 0);
   int frames = 0;
-  while (g().menu[1] == 1 && frames < 100) {
+  while (screen_flag(g(), Screen::tutorial) == 1 && frames < 100) {
     game.frame();
     ++frames;
   }
   EXPECT_LE(g().tutor_box[3], 0);
-  EXPECT_EQ(g().menu[2], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::main_menu), 1);
   EXPECT_EQ(g().m_flag, 0) << "the main menu initialised in the same frame";
   EXPECT_EQ(g().gradation, 40);
   EXPECT_EQ(settings::read_number(g(), settings::setting_ini, "system", "tutorial", 0), 1);
@@ -267,8 +270,8 @@ TEST_P(FrontHelpAndButton, APressOnAButtonActsAndClosesThePanelUnlessInsideIt) {
   tap(300, 120);
   ASSERT_TRUE(help_open());
   press(GetParam().x, 300);  // button 4, the high score screen
-  EXPECT_EQ(g().menu[2], 0);
-  EXPECT_EQ(g().menu[6], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::main_menu), 0);
+  EXPECT_EQ(screen_flag(g(), Screen::high_score), 1);
   EXPECT_EQ(help_open(), GetParam().stays_open);
 }
 
@@ -281,8 +284,8 @@ TEST_F(FrontGame, ReplayButtonAnswersWithAMessageWithoutASavedRound) {
   press(20, 240);
   ASSERT_EQ(game.events("message").size(), 1u);
   EXPECT_EQ(game.events("message")[0]["text"], "리플레이 데이터를 주세요오오오옹~");
-  EXPECT_EQ(g().menu[2], 1);
-  EXPECT_EQ(g().menu[8], 0);
+  EXPECT_EQ(screen_flag(g(), Screen::main_menu), 1);
+  EXPECT_EQ(screen_flag(g(), Screen::replay_viewer), 0);
 }
 
 TEST_F(FrontGame, DeveloperModeTurnsTheDemoOffAndTheReplayButtonOnlyGreets) {
@@ -291,7 +294,7 @@ TEST_F(FrontGame, DeveloperModeTurnsTheDemoOffAndTheReplayButtonOnlyGreets) {
   write_file(game.data_dir(), "day_db.ini", "[system]\nday = 1\n");
   game.start();
   game.frame();
-  EXPECT_EQ(g().menu[3], 0);
+  EXPECT_EQ(screen_flag(g(), Screen::play), 0);
   EXPECT_EQ(g().r_flag, 0);
   EXPECT_EQ(g().background_process, 0);
   EXPECT_EQ(g().replay, 0);
@@ -299,17 +302,17 @@ TEST_F(FrontGame, DeveloperModeTurnsTheDemoOffAndTheReplayButtonOnlyGreets) {
   press(20, 240);
   ASSERT_EQ(game.events("message").size(), 1u);
   EXPECT_EQ(game.events("message")[0]["text"], "developer mod accepted");
-  EXPECT_EQ(g().menu[8], 0);
+  EXPECT_EQ(screen_flag(g(), Screen::replay_viewer), 0);
 }
 
 TEST_F(FrontGame, ASavedRoundStartsTheAttractDemoBeneathTheMenu) {
   start_at_main_menu("[game]\nreplay = 1\n");
-  EXPECT_EQ(g().menu[3], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::play), 1);
   EXPECT_EQ(g().background_process, 1);
   EXPECT_EQ(g().replay, 1);
   press(20, 240);
-  EXPECT_EQ(g().menu[8], 1);
-  EXPECT_EQ(g().menu[2], 0);
+  EXPECT_EQ(screen_flag(g(), Screen::replay_viewer), 1);
+  EXPECT_EQ(screen_flag(g(), Screen::main_menu), 0);
   EXPECT_TRUE(game.sound_played("ok_bgm"));
 }
 
@@ -338,12 +341,12 @@ class FrontStrips : public FrontGame, public ::testing::WithParamInterface<Strip
 TEST_P(FrontStrips, StandardStripsAre95HighWithAOnePixelGap) {
   start_at_main_menu();
   tap(20, 120);  // button 1, the standard game
-  ASSERT_EQ(g().menu[4], 1);
+  ASSERT_EQ(screen_flag(g(), Screen::difficulty_select), 1);
   game.frames(60);
   press(180, GetParam().y);
   const double level = GetParam().level;
-  EXPECT_EQ(g().menu[3], level == 0 ? 0 : 1);
-  EXPECT_EQ(g().menu[4], level == 0 ? 1 : 0);
+  EXPECT_EQ(screen_flag(g(), Screen::play), level == 0 ? 0 : 1);
+  EXPECT_EQ(screen_flag(g(), Screen::difficulty_select), level == 0 ? 1 : 0);
   if (level == 0) return;
   EXPECT_EQ(g().set_difficulty, level);
   EXPECT_EQ(g().r_flag, 1);
@@ -362,14 +365,14 @@ INSTANTIATE_TEST_SUITE_P(Gaps, FrontStrips,
 TEST_F(FrontGame, RivalGameShowsAndAnswersOnlyTheLevelFiveStrip) {
   start_at_main_menu();
   tap(20, 180);  // button 2, the rival game
-  ASSERT_EQ(g().menu[4], 1);
+  ASSERT_EQ(screen_flag(g(), Screen::difficulty_select), 1);
   EXPECT_EQ(g().difficulty_database.rival_on, 1);
   game.frames(60);
   EXPECT_EQ(g().difficulty_select_box[1].x, -306) << "standard strips stay where they start";
   press(180, 130);
-  EXPECT_EQ(g().menu[4], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::difficulty_select), 1);
   press(180, 272);
-  EXPECT_EQ(g().menu[3], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::play), 1);
   EXPECT_EQ(g().set_difficulty, 5);
   EXPECT_EQ(g().difficulty_database.hurdle_sets, 2);
   EXPECT_EQ(g().difficulty_database.darkness_on, 1);
@@ -379,8 +382,8 @@ TEST_F(FrontGame, BackKeyLeavesTheStripsAndTheStandardButtonClearsTheProfileAgai
   start_at_main_menu();
   tap(20, 180);
   back_key();
-  EXPECT_EQ(g().menu[4], 0);
-  EXPECT_EQ(g().menu[2], 1);
+  EXPECT_EQ(screen_flag(g(), Screen::difficulty_select), 0);
+  EXPECT_EQ(screen_flag(g(), Screen::main_menu), 1);
   EXPECT_TRUE(game.sound_played("cancel_bgm"));
   game.frame();  // the main menu comes earlier in the frame: it starts in the next one
   EXPECT_EQ(g().main_menu_box[1].x, -324) << "the buttons slide in again";

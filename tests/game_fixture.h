@@ -42,6 +42,12 @@ inline std::string fresh_dir(const std::string& tag) {
   return dir.string();
 }
 
+// A screen's flag in `menu`, by the screen's name.
+inline double& screen_flag(core::State& g, core::Screen s) { return g.menu[static_cast<int>(s)]; }
+inline double screen_flag(const core::State& g, core::Screen s) {
+  return g.menu[static_cast<int>(s)];
+}
+
 inline void write_file(const std::string& dir, const std::string& name, const std::string& text) {
   std::ofstream(std::filesystem::path(dir) / name, std::ios::binary) << text;
 }

@@ -11,6 +11,9 @@
 #include "replay/watch.h"
 #include "round_greedy.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 using testing_support::write_file;
 
@@ -101,7 +104,7 @@ std::unique_ptr<Game> open_viewer(const std::string& dir, std::uint64_t seed) {
   game->start();
   auto& g = game->g();
   g.menu.fill(0);
-  g.menu[8] = 1;
+  screen_flag(g, Screen::replay_viewer) = 1;
   g.m_flag = 1;
   g.language_tmp = 1;
   g.option_database = {};  // as the live rounds: music, sound and vibration on
@@ -255,7 +258,7 @@ TEST(ReplayRound, TheAttractDemoCountsDownOneFrameSilentlyAndStartsAgainAtItsEnd
   game.start();
   auto& g = game.g();
   g.menu.fill(0);
-  g.menu[3] = 1;
+  screen_flag(g, Screen::play) = 1;
   g.r_flag = 1;
   g.background_process = 1;
   g.replay = 1;

@@ -6,6 +6,9 @@
 #include "game_fixture.h"
 #include "recording_renderer.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 using testing_support::RecordingRenderer;
 using testing_support::write_file;
@@ -27,7 +30,7 @@ struct ViewerGame {
     game.start();
     auto& g = game.g();
     g.menu.fill(0);
-    g.menu[8] = 1;
+    screen_flag(g, Screen::replay_viewer) = 1;
     g.m_flag = 1;
     g.language_tmp = 1;
     g.option_database.sound = 1;
@@ -86,7 +89,7 @@ TEST(ReplayViewer, OpensTheRoundInItsModeWithTheButtonPlaying) {
   v.frame();
   auto& g = v.g();
   EXPECT_EQ(g.m_flag, 0);
-  EXPECT_EQ(g.menu[3], 1);
+  EXPECT_EQ(screen_flag(g, Screen::play), 1);
   EXPECT_EQ(g.r_flag, 1);
   EXPECT_EQ(g.background_process, 0);
   EXPECT_EQ(g.replay, 1);
@@ -127,8 +130,8 @@ TEST(ReplayViewer, TheBackKeyReturnsToTheMainMenu) {
   auto& g = v.g();
   v.game.clear_events();
   v.frame([](platform::ScriptedInput& in) { in.key_down(platform::key_back); });
-  EXPECT_EQ(g.menu[8], 0);
-  EXPECT_EQ(g.menu[2], 1);
+  EXPECT_EQ(screen_flag(g, Screen::replay_viewer), 0);
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 1);
   EXPECT_EQ(g.m_flag, 1);
   EXPECT_TRUE(v.game.sound_played("cancel_bgm"));
 }
@@ -137,7 +140,7 @@ TEST(ReplayViewer, DrawsPanelButtonClockBarFadeAndHint) {
   ViewerGame v;
   v.frame();
   auto& g = v.g();
-  g.menu[3] = 0;  // the viewer's own drawing, without the round
+  screen_flag(g, Screen::play) = 0;  // the viewer's own drawing, without the round
   g.gradation = 40;
   g.replay_database.counts.dir_count = 999;
   g.replay_database.counts.dir_cursor = 100;

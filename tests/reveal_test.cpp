@@ -8,6 +8,9 @@
 #include "game_fixture.h"
 #include "recording_renderer.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 
 namespace {
@@ -17,7 +20,7 @@ void request_reveal(Game& game, double character) {
   game.start();
   auto& g = game.g();
   g.menu.fill(0);
-  g.menu[13] = 1;
+  screen_flag(g, Screen::bonus_reveal) = 1;
   g.a_flag = 1;
   g.__main_character = character;
   g.option_database.umbrel = 0;
@@ -29,7 +32,7 @@ int run_until_off(Game& game, const std::function<void(int)>& after = {}) {
   for (int n = 0; n < 1000; ++n) {
     screens::bonus_reveal(game.g());
     if (after) after(n);
-    if (game.g().menu[13] == 0) return n;
+    if (screen_flag(game.g(), Screen::bonus_reveal) == 0) return n;
   }
   return -1;
 }
@@ -146,7 +149,7 @@ TEST(RevealLife, StandsStillInTheAttractDemoAndGoesOnAfterwardsEvenWhilePaused) 
   g.background_process = 1;
   game.frames(50);
   EXPECT_EQ(g.a_f, 10);
-  EXPECT_EQ(g.menu[13], 1);
+  EXPECT_EQ(screen_flag(g, Screen::bonus_reveal), 1);
   g.background_process = 0;
   g.pause = 1;  // not part of the round's simulation
   game.frames(5);

@@ -23,11 +23,9 @@ namespace round_greedy {
 // winter theme are off, the language is Korean.
 inline void enter_live_round(core::Controller& g, double level) {
   g.menu.fill(0);
-  g.menu[3] = 1;
-  g.r_flag = 1;
+  core::open_screen(g, core::Screen::play);  // the round resets in the next frame
   g.m_flag = 0;
-  g.background_process = 0;
-  g.replay = 0;
+  core::set_mode(g, core::Mode::live_play);
   g.language_tmp = 1;
   g.option_database.developer = 0;
   g.option_database.umbrel = 0;

@@ -6,6 +6,9 @@
 #include "core/settings.h"
 #include "round_greedy.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using testing_support::Game;
 
 namespace {
@@ -173,8 +176,11 @@ TEST(RoundPauseMenu, RestartStopsTheMusicAndTheResetStartsItAgainMainMenuLeaves)
   game.frames(40);
   game.clear_events();
   game.frame([](platform::ScriptedInput& in) { in.press(180, 114); });
-  EXPECT_EQ(game.g().menu[3], 0);  // the main menu took over (or sent on to the tutorial)
-  EXPECT_TRUE(game.g().menu[2] == 1 || game.g().menu[1] == 1 || game.g().menu[15] == 1);
+  // The main menu took over (or sent on to the tutorial or the lottery).
+  const auto& g = game.g();
+  EXPECT_FALSE(core::screen_on(g, Screen::play));
+  EXPECT_TRUE(core::screen_on(g, Screen::main_menu) || core::screen_on(g, Screen::tutorial) ||
+              core::screen_on(g, Screen::lottery));
   EXPECT_TRUE(game.sound_played("cancel_bgm"));
 }
 

@@ -3,6 +3,9 @@
 #include "screens/console.h"
 #include "screens_fixture.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using namespace screens_test;
 
 namespace {
@@ -15,7 +18,7 @@ double button_y(int row) { return 20 + 70 * (row - 1) + 20; }
 
 void open_console(Game& game, int screen, double language = 1) {
   open_screen(game, screen, language);
-  game.g().menu[7] = 0;
+  screen_flag(game.g(), Screen::options) = 0;
 }
 
 std::vector<std::string> log_of(Game& game) {
@@ -149,8 +152,8 @@ TEST(ScreensConsole, ControlConsoleStoresTheSteeringModeOnLeaving) {
   press(game, button_x(), button_y(2));
   back_key(game);
   EXPECT_EQ(setting(game, "system", "key"), 2);
-  EXPECT_EQ(game.g().menu[10], 0);
-  EXPECT_EQ(game.g().menu[7], 1);
+  EXPECT_EQ(screen_flag(game.g(), Screen::control_console), 0);
+  EXPECT_EQ(screen_flag(game.g(), Screen::options), 1);
   EXPECT_TRUE(game.sound_played("cancel_bgm"));
   // Nothing else is written.
   EXPECT_EQ(setting(game, "system", "bgm"), -1);
@@ -192,8 +195,8 @@ TEST(ScreensConsole, SystemConsoleLeavesByStoringTheSwitchesOrByTheResetQuestion
                 c.language == 1 ? "모든 데이터를 지우시겠어요?" : "すべてのデータを削除しますか？");
     }
     EXPECT_EQ(game.platform().restart_requested, c.reset);
-    EXPECT_EQ(game.g().menu[7], 1);
-    EXPECT_EQ(game.g().menu[11], 0);
+    EXPECT_EQ(screen_flag(game.g(), Screen::options), 1);
+    EXPECT_EQ(screen_flag(game.g(), Screen::system_console), 0);
     if (c.stored) {
       EXPECT_EQ(setting(game, "game", "vibration"), 0);
       EXPECT_EQ(setting(game, "system", "dev"), 1);
@@ -247,13 +250,13 @@ TEST(ScreensConsole, NextStartAfterTheResetIsAFirstStartButForTheLottery) {
   next.start();
   next.frames(60);
   auto& g = next.g();
-  EXPECT_EQ(g.menu[0], 1);  // the language screen asks
-  EXPECT_EQ(g.menu[2], 0);
+  EXPECT_EQ(screen_flag(g, Screen::language_select), 1);  // the language screen asks
+  EXPECT_EQ(screen_flag(g, Screen::main_menu), 0);
   tap(next, 180, 95);  // Korean
   next.frames(2);
-  EXPECT_EQ(g.menu[1], 1);  // the tutorial
-  EXPECT_EQ(g.menu[3], 0);  // no attract demo
-  EXPECT_EQ(g.menu[15], 0);
+  EXPECT_EQ(screen_flag(g, Screen::tutorial), 1);  // the tutorial
+  EXPECT_EQ(screen_flag(g, Screen::play), 0);      // no attract demo
+  EXPECT_EQ(screen_flag(g, Screen::lottery), 0);
   EXPECT_EQ(g.h_score, 0);
   EXPECT_EQ(g.character_num, 9);
   EXPECT_EQ(stored(next, core::settings::day_db_ini, "system", "day"), 5);

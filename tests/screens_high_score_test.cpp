@@ -2,6 +2,9 @@
 // the maker screen's sliding picture, page, sound and music.
 #include "screens_fixture.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using namespace screens_test;
 using platform::Sound;
 
@@ -67,10 +70,10 @@ TEST(ScreensHighScore, BackKeyReturnsToTheMainMenu) {
     open_screen(game, 6);
     game.g().option_database.sound = sound;
     game.frame();
-    game.g().menu[2] = 0;  // keep the main menu itself out of this test
+    screen_flag(game.g(), Screen::main_menu) = 0;  // keep the main menu itself out of this test
     game.frame([](platform::ScriptedInput& in) { in.key_down(platform::key_back); });
-    EXPECT_EQ(game.g().menu[6], 0);
-    EXPECT_EQ(game.g().menu[2], 1);
+    EXPECT_EQ(screen_flag(game.g(), Screen::high_score), 0);
+    EXPECT_EQ(screen_flag(game.g(), Screen::main_menu), 1);
     EXPECT_EQ(game.g().m_flag, 1);
     EXPECT_EQ(game.sound_played("cancel_bgm"), sound == 1);
   }
@@ -144,6 +147,6 @@ TEST(ScreensMaker, MusicStartsOnEntryOnlyWithMusicOn) {
     game.frame();
     EXPECT_EQ(game.g().audio().is_playing(Sound::bgm), music == 1);
     back_key(game);
-    EXPECT_EQ(game.g().menu[5], 0);
+    EXPECT_EQ(screen_flag(game.g(), Screen::maker), 0);
   }
 }

@@ -2,6 +2,9 @@
 // result, the way back to the main menu, the back key, and the once-a-day rule.
 #include "screens_fixture.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using namespace screens_test;
 
 namespace {
@@ -63,9 +66,9 @@ TEST(ScreensLottery, FourteenDrawsThenTheResultIs466FramesAfterTheTap) {
   release(game);
   EXPECT_EQ(game.g().anime_s, 1);
   EXPECT_EQ(frames_of(game, "ok_bgm").size(), 2u);
-  for (int i = 0; i < 200 && game.g().menu[15] == 1; ++i) game.frame();
-  EXPECT_EQ(game.g().menu[15], 0);
-  EXPECT_EQ(game.g().menu[2], 1);
+  for (int i = 0; i < 200 && screen_flag(game.g(), Screen::lottery) == 1; ++i) game.frame();
+  EXPECT_EQ(screen_flag(game.g(), Screen::lottery), 0);
+  EXPECT_EQ(screen_flag(game.g(), Screen::main_menu), 1);
   EXPECT_LE(game.g().box_database[2].x, 1);
   EXPECT_LE(game.g().box_database[2].y, 1);
   EXPECT_EQ(game.g().character_num, last_drawn);
@@ -105,14 +108,14 @@ TEST(ScreensLottery, ComesOnceADayOfTheMonthFromTheMainMenu) {
     testing_support::write_file(dir, "setting.ini", "[system]\nlanguage = 1\ntutorial = 1\n");
     first.start();
     first.frame();
-    ASSERT_EQ(first.g().menu[15], 1);
-    ASSERT_EQ(first.g().menu[2], 0);
+    ASSERT_EQ(screen_flag(first.g(), Screen::lottery), 1);
+    ASSERT_EQ(screen_flag(first.g(), Screen::main_menu), 0);
     tap(first, 180, 320);
     first.frames(470);
     tap(first, 180, 320);
     first.frames(150);
-    ASSERT_EQ(first.g().menu[2], 1);
-    EXPECT_EQ(first.g().menu[15], 0);
+    ASSERT_EQ(screen_flag(first.g(), Screen::main_menu), 1);
+    EXPECT_EQ(screen_flag(first.g(), Screen::lottery), 0);
   }
   struct Case {
     int day;
@@ -123,7 +126,7 @@ TEST(ScreensLottery, ComesOnceADayOfTheMonthFromTheMainMenu) {
     Game next(1, c.day, dir);
     next.start();
     next.frames(2);
-    EXPECT_EQ(next.g().menu[15], c.lottery ? 1 : 0);
-    EXPECT_EQ(next.g().menu[2], c.lottery ? 0 : 1);
+    EXPECT_EQ(screen_flag(next.g(), Screen::lottery), c.lottery ? 1 : 0);
+    EXPECT_EQ(screen_flag(next.g(), Screen::main_menu), c.lottery ? 0 : 1);
   }
 }

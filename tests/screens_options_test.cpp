@@ -2,6 +2,9 @@
 // and storing every option on the way back.
 #include "screens_fixture.h"
 
+using core::Screen;
+using testing_support::screen_flag;
+
 using namespace screens_test;
 
 namespace {
@@ -114,12 +117,12 @@ TEST(ScreensOptions, RowsOpenTheConsolesAndTheWayBack) {
     Game game;
     open_options_at_rest(game);
     game.g().option_database.sound = 1;
-    game.g().menu[2] = 0;
+    screen_flag(game.g(), Screen::main_menu) = 0;
     game.clear_events();
     press_row(game, c.row);
     EXPECT_EQ(game.g().menu[c.target], 1);
     if (c.target != 7) {
-      EXPECT_EQ(game.g().menu[7], 0);
+      EXPECT_EQ(screen_flag(game.g(), Screen::options), 0);
     }
     if (c.sound) {
       EXPECT_TRUE(game.sound_played(c.sound));
