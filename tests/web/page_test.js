@@ -177,6 +177,14 @@ function towardsItem(s) {
   return hx < 10 ? 2 : 1;  // the item lies behind: turn aside first
 }
 
+// The direction with the most cells ahead before a wall, never straight back.
+function towardsRoom(s) {
+  const [x, y] = [s.character_database[1][1], s.character_database[1][2]];
+  const room = [10 - y, x - 1, 10 - x, y - 1];  // down, left, right, up
+  const opposite = [3, 2, 1, 0][s.master_direction];
+  return [0, 1, 2, 3].filter((d) => d !== opposite).reduce((a, b) => (room[b] > room[a] ? b : a));
+}
+
 async function playRound(phone) {
   await phone.tap(20, 120);  // the standard game
   await phone.waitFor('the difficulty screen', (s) => s.menu[4] === 1);
@@ -205,6 +213,8 @@ async function playRound(phone) {
   }
   check(steered > 0, `swipes steer the snake (${steered} turns)`);
   check(s.n_score > 0, `an item eaten, score ${s.n_score}`);
+  // Off towards the most room, so that the round still runs when the back gesture comes.
+  await phone.swipe(towardsRoom(s));
   await phone.shot('korean-playing');
 
   // The back gesture pauses the round.
