@@ -124,3 +124,29 @@ TEST(PlatformInputScript, PlaysEventsInTheirFrames) {
   run(6);
   EXPECT_FALSE(input.touch_released());
 }
+
+// The window's queue: a tap pressed and let go between two frames is held for one frame.
+TEST(PlatformInputScript, WindowTapIsHeldForAFrameBeforeItsRelease) {
+  using K = platform::ScriptEvent::Kind;
+  auto batch = [](std::initializer_list<K> kinds) {
+    std::vector<platform::ScriptEvent> events;
+    for (K k : kinds) events.push_back({0, k, 5, 6, 0});
+    return events;
+  };
+  const struct {
+    const char* name;
+    std::vector<platform::ScriptEvent> queued;
+    std::size_t now;
+  } cases[] = {
+      {"nothing", batch({}), 0},
+      {"press alone", batch({K::press, K::move}), 2},
+      {"release of an earlier press", batch({K::move, K::release}), 2},
+      {"tap", batch({K::press, K::release}), 1},
+      {"tap with keys", batch({K::key_down, K::press, K::move, K::release, K::key_up}), 3},
+      {"release then a new press", batch({K::release, K::press, K::release}), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::events_of_one_frame(c.queued), c.now);
+  }
+}

@@ -146,6 +146,15 @@ void apply_event(const ScriptEvent& e, ScriptedInput& input) {
   }
 }
 
+std::size_t events_of_one_frame(const std::vector<ScriptEvent>& queued) {
+  bool pressed = false;
+  for (std::size_t i = 0; i < queued.size(); ++i) {
+    if (queued[i].kind == ScriptEvent::Kind::release && pressed) return i;
+    if (queued[i].kind == ScriptEvent::Kind::press) pressed = true;
+  }
+  return queued.size();
+}
+
 void InputScript::apply(long long frame, ScriptedInput& input) {
   for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_)
     apply_event(events_[next_], input);

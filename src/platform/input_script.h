@@ -26,6 +26,11 @@ struct ScriptEvent {
 // Gives one event to the input (the window's events take this way too).
 void apply_event(const ScriptEvent& e, ScriptedInput& input);
 
+// How many of a window's queued events belong to the coming frame: all of them, except that a
+// release following a press of the same batch waits for the next frame, so that every tap is
+// held for at least one frame (as the finger's is) and counts as activity.
+std::size_t events_of_one_frame(const std::vector<ScriptEvent>& queued);
+
 // One line read: a comment or blank line gives neither; `F key NAME` gives two events (down in
 // F, up in F + 1); `answer yes|no` gives an answer. `error` says what is wrong with a
 // malformed line.
