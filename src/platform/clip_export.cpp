@@ -121,10 +121,15 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
     std::cerr << "snake: " << why << "\n";
     return 1;
   }
+  // Every stretch must play the same game, the snake's faces included: without --seed, one
+  // seed from the clock for them all.
+  RunOptions seeded = options;
+  if (!seeded.seed)
+    seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Span span;
   span.first = frame_at(clip.from);
   span.fps = clip.fps;
-  const long long end = end_frame(options, clip, make_app);
+  const long long end = end_frame(seeded, clip, make_app);
   while (span.frame_of(span.pictures) < end) ++span.pictures;
   if (span.pictures == 0) {
     std::cerr << "snake: the round has ended before --from " << clip.from << " s\n";
@@ -137,7 +142,7 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
                             : static_cast<std::size_t>(std::clamp<long long>(
                                   std::min<long long>(std::max(1u, std::thread::hardware_concurrency()), most_stretches),
                                   1, std::max<long long>(1, span.pictures / shortest_stretch)));
-  RunOptions drawn = options;
+  RunOptions drawn = seeded;
   drawn.draw = true;
   std::vector<std::unique_ptr<HeadlessSession>> sessions;
   for (std::size_t s = 0; s < stretches; ++s) sessions.push_back(std::make_unique<HeadlessSession>(drawn));
