@@ -29,10 +29,15 @@ bool ends_with(const std::string& s, const std::string& end) {
 }
 
 #ifdef SNAKE_HAVE_WEBP
-// Lossy frames at a fast method and middling quality: the board, the panel and the text stay
-// legible. The encoder leaves what did not change out of a frame, but the falling snow and
-// the camera's shake change some part of nearly every 8 x 8 block, so each frame costs about
-// what a still picture would.
+// Lossy frames at a low quality and light noise shaping: the board's lines, the sprites and
+// the text stay legible and each picture within 30 dB of the screen (stronger shaping at a
+// lower quality came to less but blurred the lines). The encoder leaves what did not change
+// out of a frame, but the falling snow and the camera's shake, which fades for long after an
+// item or a theft, change some part of nearly every 8 x 8 block, so each frame costs about
+// what a still picture would; a minute at 30 a second comes to some 22 MB, where quality 50
+// made 35 MB. Mixing in lossless frames, more or fewer key frames, fewer segments, other
+// filter strengths and preprocessing gained 1 % or lost; a slower method gains 8 % for
+// twice the time.
 class WebPClip : public ClipWriter {
  public:
   // The stretch of a clip that starts with picture `first`, encoded into `out`.
@@ -45,8 +50,9 @@ class WebPClip : public ClipWriter {
     options.kmin = options.kmax - 1;
     encoder_ = WebPAnimEncoderNew(width, height, &options);
     WebPConfigInit(&config_);
-    config_.quality = 50;
-    config_.method = 1;
+    config_.quality = 20;
+    config_.sns_strength = 25;
+    config_.method = 2;
     config_.thread_level = 1;
     WebPPictureInit(&picture_);
     picture_.width = width;
