@@ -104,6 +104,10 @@ TEST(ReplayControls, SpeedAndSeekLandOnThePlainPlaybacksState) {
       {"5 seconds on", "1000 key 34\n", 1000, 1000 + 300, false},
       {"5 seconds on, then back", "1000 key 34\n1010 key 33\n", 1100, 1100, false},
       {"5 seconds on near the start", "10 key 34\n", 20, 20 + 300, false},
+      // The round comes to rest 33214 frames after its reset (its timedemo line): a seek
+      // past it lands there, and the viewer goes on from there as watching does.
+      {"5 seconds on past the end", "33000 key 34\n", 33000, 33214 + 1, false},
+      {"5 seconds on past the end, then on", "33000 key 34\n", 33010, 33214 + 1 + 10, false},
       {"the start", "1000 key 36\n", 1000, 2, false},
       // At 2 times frame 400 would stand on plain frame 100 + 300 * 2: the seek goes back
       // from there.
