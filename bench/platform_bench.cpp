@@ -1,7 +1,9 @@
 // platform_bench.cpp -- start-up costs: the assets, the font, and the whole binary from its
-// start to the end of its first frame; and single drawings on the software renderer.
+// start to the end of its first frame; single drawings on the software renderer; the limiter
+// on the mixed sound.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/sheet_pixels.h"
+#include "platform/sound_limiter.h"
 #include "platform/startup.h"
 
 namespace {
@@ -126,3 +129,18 @@ BENCHMARK(BM_PortraitBandDecode)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 static void BM_RevealArtBandDecode(benchmark::State& state) { band_decode(state, "reveal_art.png", 480, 480); }
 BENCHMARK(BM_RevealArtBandDecode)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The limiter on the mixed output, one device buffer (1024 stereo frames, 23 ms of sound) at
+// a time, over a loud mix it has to bring down; its share of the sound's time is its cost.
+static void BM_PeakLimiterDeviceBuffer(benchmark::State& state) {
+  platform::PeakLimiter limiter(44100, 2);
+  std::vector<float> buffer(1024 * 2);
+  long long at = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < buffer.size(); i += 2, ++at)
+      buffer[i] = buffer[i + 1] = static_cast<float>(1.5 * std::sin(at * 0.0627));
+    limiter.process(buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_PeakLimiterDeviceBuffer)->Unit(benchmark::kMicrosecond);

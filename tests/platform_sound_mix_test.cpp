@@ -144,7 +144,7 @@ std::vector<float> limited(const std::vector<float>& in) {
 
 }  // namespace
 
-TEST(PlatformSoundLimiter, KeepsEveryMixBelowItsCeilingAndQuietSoundAsItWas) {
+TEST(PlatformSoundLimiter, KeepsEveryMixBelowItsCeilingSmoothlyAndQuietSoundAsItWas) {
   const int latency = platform::PeakLimiter(device_rate, device_channels).latency_frames();
   struct Case {
     const char* what;
@@ -171,6 +171,15 @@ TEST(PlatformSoundLimiter, KeepsEveryMixBelowItsCeilingAndQuietSoundAsItWas) {
     float loudest = 0;
     for (float s : out) loudest = std::max(loudest, std::fabs(s));
     EXPECT_LE(loudest, platform::PeakLimiter::ceiling * (1 + 1e-6));
+    // The gain glides, as a sudden change is heard as a click: a frame's gain differs from the
+    // one before by a twentieth at most.
+    double steepest = 0;
+    for (std::size_t i = (latency + 1) * device_channels; i < out.size(); i += device_channels) {
+      const float before = c.in[i - (latency + 1) * device_channels], now = c.in[i - latency * device_channels];
+      if (std::fabs(before) > 0.05f && std::fabs(now) > 0.05f)
+        steepest = std::max(steepest, std::fabs(double(out[i]) / now - double(out[i - device_channels]) / before));
+    }
+    EXPECT_LE(steepest, 0.05);
     if (c.unchanged_from < 0) continue;
     // After the look-ahead each sample comes out as it went in, to within a hundredth.
     const std::size_t from = static_cast<std::size_t>(c.unchanged_from * device_rate + latency) * device_channels;
