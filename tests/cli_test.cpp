@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,41 @@ TEST(CliHeadless, MissingOrBrokenAssetsExitWithOneNamingTheFile) {
     EXPECT_EQ(e.code, 1);
     EXPECT_NE(e.err.find(c.file), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("rebuild"), std::string::npos) << e.err;
+  }
+}
+
+// A sheet whose header is sound but whose chunks are cut or damaged is refused at start-up,
+// before anything is drawn, with the same single line as any other broken asset.
+TEST(CliHeadless, SheetsWithDamagedChunksExitWithOneNamingTheFile) {
+  const auto data = fresh_dir("data");
+  const std::string file = "board.png";
+  const std::string good = read_file(SNAKE_ASSETS, file);
+  ASSERT_GT(good.size(), 33u + 12u + 12u) << "signature, IHDR, one more chunk and IEND";
+  auto with_length = [](std::string png, std::size_t at, std::uint32_t length) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(length >> (24 - 8 * i));
+    return png;
+  };
+  struct Case {
+    const char* damage;
+    std::string png;
+    int code;
+  };
+  const Case cases[] = {
+      {"whole", good, 0},
+      {"cut in half", good.substr(0, good.size() / 2), 1},
+      {"the chunk after IHDR runs past the end", with_length(good, 33, static_cast<std::uint32_t>(good.size())), 1},
+      {"IEND missing", good.substr(0, good.size() - 12), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    const auto assets = asset_copy();
+    write_file(assets, file, c.png);
+    const auto e = snake("--headless --nodraw --frames 1 --data-dir " + data + " --assets " + assets);
+    EXPECT_EQ(e.code, c.code) << e.err;
+    if (c.code == 0) continue;
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+    EXPECT_NE(e.err.find(file), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find("corrupt asset file"), std::string::npos) << e.err;
   }
 }
 

@@ -5,10 +5,10 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -79,18 +79,44 @@ int decode_rows_plain(std::FILE* file, int first, int count, int width, void* ou
   return 0;
 }
 
+// Whether the chunks after the signature follow one another to an IEND, each with a sane
+// type and wholly inside the file, so that a cut or damaged sheet is refused at start-up
+// without decoding it. Reads only the 8-byte length and type of each chunk.
+bool chunks_reach_end(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file);
+  long at = 8;  // past the signature
+  while (at + 12 <= size) {
+    unsigned char head[8];
+    if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, file) != sizeof head)
+      return false;
+    const std::uint32_t length = big_endian(head);
+    const bool named = std::all_of(head + 4, head + 8, [](unsigned char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (!named || length > 0x7FFFFFFF || length > static_cast<std::uint64_t>(size - at - 12)) return false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+    at += 12 + static_cast<long>(length);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<PictureSize> png_size(const std::string& path) {
   static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")};
+  if (!file) return std::nullopt;
+  // Only chunk headers are read, a few bytes each: a buffer would be refilled at every seek.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
   unsigned char head[24];
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  if (std::fread(head, 1, sizeof head, file.get()) != sizeof head) return std::nullopt;
   if (std::memcmp(head, signature, 8) != 0 || big_endian(head + 8) != 13 ||
       std::memcmp(head + 12, "IHDR", 4) != 0)
     return std::nullopt;
   const std::uint32_t w = big_endian(head + 16), h = big_endian(head + 20);
   if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return std::nullopt;
+  if (!chunks_reach_end(file.get())) return std::nullopt;
   return PictureSize{static_cast<int>(w), static_cast<int>(h)};
 }
 

@@ -12,7 +12,8 @@ struct PictureSize {
   int width = 0, height = 0;
 };
 
-// The width and height a PNG file's header gives; nothing when it is no PNG.
+// The width and height a PNG file's header gives; nothing when it is no PNG or its chunks
+// do not run, one after another, to an IEND within the file.
 std::optional<PictureSize> png_size(const std::string& path);
 
 // Rows [first, first + count), columns [0, width), of the PNG file `path` decoded as
