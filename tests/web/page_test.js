@@ -1,7 +1,7 @@
 // page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
-// swipes; the back gesture pauses the round; a reload keeps the language and the high score
+// swipes; a message box waits in the canvas; the back gesture pauses the round; a reload keeps the language and the high score
 // and is served by the service worker. Screenshots (kept in OUT_DIR) are checked by region.
 //
 // usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
@@ -177,6 +177,26 @@ function towardsItem(s) {
   return hx < 10 ? 2 : 1;  // the item lies behind: turn aside first
 }
 
+// A message box (the achievements, from the trophy): drawn in the canvas over the frame that
+// opened it, which waits for the answer while the page goes on; the back gesture closes it.
+async function messageBox(phone) {
+  const shown = () => phone.page.evaluate(() => snakeStats.shown);
+  await phone.tap(335, 17);
+  await sleep(600);
+  const opened = await shown();
+  await sleep(600);
+  check(await shown() === opened, 'the frame waits while the box is open');
+  const file = await phone.shot('korean-box');
+  const card = await phone.region(file, 60, 280, 240, 80);
+  const corner = await phone.region(file, 0, 560, 60, 60);
+  check(card.r + card.g + card.b > corner.r + corner.g + corner.b + 150, 'the box lies on the dimmed screen');
+  await phone.page.goBack();
+  await sleep(600);
+  check(await shown() > opened, 'the back gesture closes the box and the frames go on');
+  const s = await phone.state();
+  check(s.menu[2] === 1, 'the main menu is still there');
+}
+
 // The direction with the most cells ahead before a wall, never straight back.
 function towardsRoom(s) {
   const [x, y] = [s.character_database[1][1], s.character_database[1][2]];
@@ -273,6 +293,7 @@ async function main() {
     check(phone.transferred <= 6e6, `the first load takes ${(phone.transferred / 1e6).toFixed(2)} MB (at most 6)`);
     await firstStart(phone, 'korean', true);
     console.log(`main menu: ${await framesPerSecond(phone)} frames a second`);
+    await messageBox(phone);
     const best = await playRound(phone);
     await phone.page.reload({ waitUntil: 'load' });
     await phone.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
