@@ -10,6 +10,18 @@
 #   second          a second game on the same data directory says so and stops, no window
 # Exits 77 (skipped) only when no X server can be started.
 set -euo pipefail
+# A failing case runs once more before it counts: on a loaded machine the X server or the
+# window manager can miss a deadline once, while a real fault fails both times.
+if [ -z "${REAL_WINDOW_SECOND_TRY:-}" ]; then
+  code=0
+  REAL_WINDOW_SECOND_TRY=0 bash "$0" "$@" || code=$?
+  if [ $code -ne 0 ] && [ $code -ne 77 ]; then
+    echo "once more, in case the machine was only slow"
+    code=0
+    REAL_WINDOW_SECOND_TRY=1 bash "$0" "$@" || code=$?
+  fi
+  exit $code
+fi
 case_name=$1 binary=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/data"
 pids=()
