@@ -135,16 +135,9 @@ class HeadlessPlatform : public Platform, public FrameHost {
 };
 
 // Draws nothing; knows the sprites' frame sizes from the manifest when there is one.
-class NullRenderer : public Renderer {
+class NullRenderer : public DrawsNothing {
  public:
   explicit NullRenderer(const std::string& assets_dir);
-  void set_view(double, double, double, double, double) override {}
-  void draw_sprite(Sprite, int, double, double, double, double, double, Colour, double) override {}
-  void draw_sprite_part(Sprite, int, double, double, double, double, double, double, Colour,
-                        double) override {}
-  void draw_sprite_general(Sprite, int, double, double, double, double, double, double, double,
-                           double, double, Colour, Colour, Colour, Colour, double) override {}
-  void fill_rect(double, double, double, double, Colour) override {}
   void set_colour(Colour c) override { colour_ = c; }
   Colour colour() const override { return colour_; }
   void set_text_align(int, int) override {}
@@ -152,7 +145,6 @@ class NullRenderer : public Renderer {
   void set_text_size(int pixels) override { text_size_ = pixels; }
   double text_alpha() const { return text_alpha_; }
   int text_size() const { return text_size_; }
-  void draw_text(double, double, std::string_view) override {}
   int sprite_width(Sprite s) const override { return sizes_[static_cast<int>(s)][0]; }
   int sprite_height(Sprite s) const override { return sizes_[static_cast<int>(s)][1]; }
   int sprite_frames(Sprite s) const override { return sizes_[static_cast<int>(s)][2]; }

@@ -143,6 +143,20 @@ class Renderer {
   virtual int sprite_frames(Sprite s) const = 0;
 };
 
+// A renderer whose drawing calls do nothing: the base of the ones that only answer sizes and
+// keep the text settings (runs without a picture, a seek's unseen frames).
+class DrawsNothing : public Renderer {
+ public:
+  void set_view(double, double, double, double, double) override {}
+  void draw_sprite(Sprite, int, double, double, double, double, double, Colour, double) override {}
+  void draw_sprite_part(Sprite, int, double, double, double, double, double, double, Colour,
+                        double) override {}
+  void draw_sprite_general(Sprite, int, double, double, double, double, double, double, double,
+                           double, double, Colour, Colour, Colour, Colour, double) override {}
+  void fill_rect(double, double, double, double, Colour) override {}
+  void draw_text(double, double, std::string_view) override {}
+};
+
 class Audio {
  public:
   virtual ~Audio() = default;

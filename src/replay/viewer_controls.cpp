@@ -21,22 +21,14 @@ constexpr long long seek_frames = 5 * 60;  // 5 seconds
 constexpr double playing = 1, paused = 0;
 
 // Draws nothing; sizes and the text settings still come from the real renderer.
-class BlindRenderer : public platform::Renderer {
+class BlindRenderer : public platform::DrawsNothing {
  public:
   explicit BlindRenderer(platform::Renderer& r) : r_(r) {}
-  void set_view(double, double, double, double, double) override {}
-  void draw_sprite(Sprite, int, double, double, double, double, double, Colour, double) override {}
-  void draw_sprite_part(Sprite, int, double, double, double, double, double, double, Colour,
-                        double) override {}
-  void draw_sprite_general(Sprite, int, double, double, double, double, double, double, double,
-                           double, double, Colour, Colour, Colour, Colour, double) override {}
-  void fill_rect(double, double, double, double, Colour) override {}
   void set_colour(Colour c) override { r_.set_colour(c); }
   Colour colour() const override { return r_.colour(); }
   void set_text_align(int h, int v) override { r_.set_text_align(h, v); }
   void set_text_alpha(double alpha) override { r_.set_text_alpha(alpha); }
   void set_text_size(int pixels) override { r_.set_text_size(pixels); }
-  void draw_text(double, double, std::string_view) override {}
   int sprite_width(Sprite s) const override { return r_.sprite_width(s); }
   int sprite_height(Sprite s) const override { return r_.sprite_height(s); }
   int sprite_frames(Sprite s) const override { return r_.sprite_frames(s); }
