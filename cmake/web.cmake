@@ -40,8 +40,6 @@ file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   src/core/*.cpp src/assets/*.cpp src/round/*.cpp src/replay/*.cpp src/screens/*.cpp)
 add_library(snake_game STATIC ${GAME_SOURCES})
 target_include_directories(snake_game PUBLIC src ${WEB_HEADERS})
-# SimpleIni's template bodies are compiled in here, without a character converter.
-target_compile_definitions(snake_game PRIVATE SNAKE_SIMPLEINI_HEADER_ONLY)
 
 # No fontconfig here: the text faces are the ones the build finds for Korean and Japanese.
 foreach(face KOREAN:ko:KR JAPANESE:ja:JP)

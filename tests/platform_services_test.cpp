@@ -1,5 +1,6 @@
 // platform_services_test.cpp -- random numbers, the data directory's safe writes and the
 // headless sound clock.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,7 @@
 
 #include "game_fixture.h"
 #include "platform/headless_platform.h"
-#include "platform/sound_file.h"
+#include "platform/sound_length.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +26,32 @@ std::vector<double> draws(platform::SeededRandom& r, int n) {
   return out;
 }
 
-// A PCM WAV of `samples` 16-bit mono samples at `rate`.
-std::string wav(std::uint32_t rate, std::uint32_t samples) {
-  auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<char*>(&v), 2); };
-  const std::uint32_t bytes = samples * 2;
-  return "RIFF" + u32(36 + bytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(bytes) + std::string(bytes, '\0');
+std::string u32(std::uint32_t v) { return std::string(reinterpret_cast<char*>(&v), 4); }
+std::string u16(std::uint16_t v) { return std::string(reinterpret_cast<char*>(&v), 2); }
+
+// A WAV of `samples` sample frames at `rate`: format `tag` (1 PCM, 3 float), `bits` a sample,
+// `extra` chunks between the format and the data.
+std::string wav(std::uint32_t rate, std::uint32_t samples, std::uint16_t channels = 1,
+                std::uint16_t bits = 16, std::uint16_t tag = 1, const std::string& extra = "") {
+  const std::uint16_t block = channels * bits / 8;
+  const std::uint32_t bytes = samples * block;
+  return "RIFF" + u32(36 + extra.size() + bytes) + "WAVE" + "fmt " + u32(16) + u16(tag) + u16(channels) +
+         u32(rate) + u32(rate * block) + u16(block) + u16(bits) + extra + "data" + u32(bytes) +
+         std::string(bytes, '\0');
+}
+
+// The length as SDL's own loader (which the window's mixer uses) gives it, counted as the
+// headless clock counts: sample frames / rate * 60, rounded up.
+std::optional<long long> sdl_wav_frames(const std::string& path) {
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  SDL_AudioSpec format{};
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes)) return std::nullopt;
+  SDL_FreeWAV(data);
+  const int frame_bytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  if (format.freq <= 0 || frame_bytes <= 0) return std::nullopt;
+  return static_cast<long long>(std::ceil(double(bytes / frame_bytes) / format.freq * 60.0));
 }
 
 }  // namespace
@@ -184,4 +204,46 @@ TEST(PlatformSoundClock, RejectsFilesThatAreNotPcmWav) {
   }
   testing_support::write_file(dir, "good.wav", good);
   EXPECT_EQ(platform::wav_frames((fs::path(dir) / "good.wav").string()), 6);
+}
+
+// The clock reads lengths from the chunk headers alone; they must be the lengths SDL loads,
+// so that a sound lasts as long headless as in the window, and SDL must refuse what the
+// header check refuses.
+TEST(PlatformSoundClock, HeaderLengthsAreTheLengthsSdlLoads) {
+  const auto dir = fresh_dir("wavshapes");
+  const std::string pcm = wav(8000, 800);
+  const std::string odd_chunk = "LIST" + u32(3) + "abc" + std::string(1, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"stereo", wav(44100, 1000, 2)},
+      {"eight_bit", wav(22050, 777, 1, 8)},
+      {"float", wav(48000, 4801, 2, 32, 3)},
+      {"twenty_four_bit", wav(44100, 736, 1, 24)},
+      {"odd_chunk_before_data", wav(44100, 735, 1, 16, 1, odd_chunk)},
+      {"partial_last_frame", pcm + std::string(1, '\0')},
+      {"data_cut_short", pcm.substr(0, pcm.size() - 1)},
+      {"no_format", "RIFF" + u32(4 + 8) + "WAVE" + "data" + u32(0)},
+      {"no_channels", wav(8000, 800, 0)},
+      {"no_rate", wav(0, 800)},
+      {"adpcm_tag", wav(8000, 800, 1, 16, 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::write_file(dir, std::string(c.name) + ".wav", c.bytes);
+    const std::string path = (fs::path(dir) / (std::string(c.name) + ".wav")).string();
+    const auto header = platform::wav_frames(path);
+    EXPECT_EQ(header, sdl_wav_frames(path));
+  }
+  for (int i = 0; i < platform::sound_count; ++i) {
+    const std::string path =
+        (fs::path(SNAKE_ASSETS) / (std::string(platform::sound_name(static_cast<platform::Sound>(i))) + ".wav"))
+            .string();
+    SCOPED_TRACE(path);
+    const auto header = platform::wav_frames(path);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header, sdl_wav_frames(path));
+  }
 }

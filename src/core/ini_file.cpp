@@ -9,15 +9,10 @@
 #include <optional>
 #include <string>
 
-// Desktop builds link Debian's compiled SimpleIni and its ICU converter; where there is no such
-// library (the browser) the header's own template bodies are compiled in, with no converter:
-// the files are read as bytes either way.
-#ifdef SNAKE_SIMPLEINI_HEADER_ONLY
+// SimpleIni's template bodies are compiled in here, without a character converter: the files
+// are read as bytes, and a converter library (ICU) would only cost every run its loading.
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
-#else
-#define SI_CONVERT_ICU
-#endif
 #include <SimpleIni.h>
 
 #include "platform/plain_text.h"

@@ -9,7 +9,7 @@
 #include "platform/plain_text.h"
 #include "platform/services.h"
 #include "platform/sheet_pixels.h"
-#include "platform/sound_file.h"
+#include "platform/sound_length.h"
 #include "platform/startup.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // headless_platform.cpp -- scripted input, virtual audio, logged dialogs.
 #include "platform/headless_platform.h"
-#include "platform/sound_file.h"
+#include "platform/sound_length.h"
 
 #include <chrono>
 #include <ctime>

@@ -70,13 +70,4 @@ std::optional<SoundSamples> load_sound(const std::string& path, int rate, int ch
   return out;
 }
 
-std::optional<long long> wav_frames(const std::string& path) {
-  const Wav wav(path);
-  if (!wav.usable()) return std::nullopt;
-  const double samples = double(wav.bytes / wav.frame_bytes());
-  return static_cast<long long>(std::ceil(samples / wav.format.freq * 60.0));
-}
-
-long long wav_length_in_frames(const std::string& path) { return wav_frames(path).value_or(0); }
-
 }  // namespace platform

@@ -1,5 +1,5 @@
 // sound_file.h -- WAV files through SDL's own loader and converter: a sound's samples at the
-// rate and channels the sound device plays, and its length as the headless clock counts it.
+// rate and channels the sound device plays.
 // Free of SDL.
 #pragma once
 
@@ -22,10 +22,5 @@ struct SoundSamples {
 // The WAV file at `path` converted to `rate` and `channels`; nothing when it is missing,
 // truncated or of a kind SDL cannot read.
 std::optional<SoundSamples> load_sound(const std::string& path, int rate, int channels);
-
-// Frames of a sound as the headless clock counts them: samples / rate * 60, rounded up;
-// nothing when the file cannot be loaded. wav_length_in_frames reads such a file as 0.
-std::optional<long long> wav_frames(const std::string& path);
-long long wav_length_in_frames(const std::string& path);
 
 }  // namespace platform
