@@ -112,13 +112,16 @@ BENCHMARK(BM_RendererOpaqueBackdrop)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 namespace {
 
 // One row of frames of a sheet decoded, as the renderer does when a frame of it is first
-// drawn: the first and the last row of the portraits (every row above is read through).
+// drawn: the first and the last row of the portraits (each band decodes on its own).
 void band_decode(benchmark::State& state, const char* file, int frame_width, int frame_height) {
   const std::string path = std::string(SNAKE_ASSETS) + "/" + file;
   const int row = static_cast<int>(state.range(0)), width = 5 * frame_width;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * frame_height);
+  const auto sheet = platform::png_size(path);
+  std::string error;
   for (auto _ : state)
-    if (!platform::decode_png_rows(path, row * frame_height, frame_height, width, pixels.data(), width * 4))
+    if (!sheet || !platform::decode_sheet_rows(path, *sheet, row * frame_height, frame_height, width,
+                                               pixels.data(), width * 4, error))
       state.SkipWithError("the band did not decode");
 }
 

@@ -424,6 +424,7 @@ void SdlRenderer::load_band(Sprite s, int row, Band& b) {
   const int w = std::min(sh.frames, sh.columns) * sh.frame_width, h = sh.frame_height;
   SurfacePtr picture;
   bool decoded = false;
+  std::string error;
   if (direct_) {
     // The software renderer keeps a streaming texture's pixels where locking shows them: the
     // band is decoded straight into them, and SDL and our own blends both draw from there.
@@ -431,18 +432,20 @@ void SdlRenderer::load_band(Sprite s, int row, Band& b) {
     void* pixels = nullptr;
     int pitch = 0;
     if (b.texture && SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) == 0) {
-      decoded = decode_png_rows(files_[i], row * h, h, w, pixels, pitch);
+      decoded = decode_sheet_rows(files_[i], sizes_[i], row * h, h, w, pixels, pitch, error);
       SDL_UnlockTexture(b.texture);
       picture.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
     }
   } else {
     picture.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    decoded = picture && decode_png_rows(files_[i], row * h, h, w, picture->pixels, picture->pitch);
+    decoded = picture && decode_sheet_rows(files_[i], sizes_[i], row * h, h, w, picture->pixels,
+                                           picture->pitch, error);
     if (decoded) b.texture = SDL_CreateTextureFromSurface(sdl_, picture.get());
   }
   if (!decoded || !b.texture || !picture) {
     // A damaged sheet, or no texture memory: drawn as nothing rather than ending the game.
-    std::cerr << "snake: cannot load the sprite sheet " << sh.file << " (" << SDL_GetError() << ")\n";
+    std::cerr << "snake: cannot load the sprite sheet " << sh.file << " ("
+              << (error.empty() ? SDL_GetError() : error.c_str()) << ")\n";
     if (b.texture) SDL_DestroyTexture(b.texture);
     b.texture = nullptr;
     b.broken = true;

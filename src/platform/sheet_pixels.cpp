@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -81,11 +82,13 @@ int decode_rows_plain(std::FILE* file, int first, int count, int width, void* ou
 
 // Whether the chunks after the signature follow one another to an IEND, each with a sane
 // type and wholly inside the file, so that a cut or damaged sheet is refused at start-up
-// without decoding it. Reads only the 8-byte length and type of each chunk.
-bool chunks_reach_end(std::FILE* file) {
+// without decoding it. Reads only the 8-byte length and type of each chunk, and the band
+// table; notes where each IDAT chunk starts.
+bool chunks_reach_end(std::FILE* file, PictureSize& sheet, long& bands) {
   if (std::fseek(file, 0, SEEK_END) != 0) return false;
   const long size = std::ftell(file);
   long at = 8;  // past the signature
+  long pictures = 0;  // IDAT chunks so far
   while (at + 12 <= size) {
     unsigned char head[8];
     if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, file) != sizeof head)
@@ -96,10 +99,158 @@ bool chunks_reach_end(std::FILE* file) {
     });
     if (!named || length > 0x7FFFFFFF || length > static_cast<std::uint64_t>(size - at - 12)) return false;
     if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+    if (std::memcmp(head + 4, "IDAT", 4) == 0) {
+      ++pictures;
+      // No more offsets kept than the table promises bands: the file cannot make us hold more.
+      if (bands > 0 && pictures > bands) return false;
+      if (bands > 0) sheet.band_chunks.push_back(at);
+    }
+    if (std::memcmp(head + 4, "baND", 4) == 0) {
+      // The table comes before the pictures, once, and counts the bands the height makes.
+      unsigned char table[8];
+      if (length != sizeof table || bands != 0 || pictures != 0 ||
+          std::fread(table, 1, sizeof table, file) != sizeof table)
+        return false;
+      const std::uint32_t rows = big_endian(table), count = big_endian(table + 4);
+      if (rows == 0 || rows > 0x7FFFFFFF || count != (std::uint64_t(sheet.height) + rows - 1) / rows)
+        return false;
+      sheet.band_rows = static_cast<int>(rows);
+      bands = static_cast<long>(count);
+    }
     at += 12 + static_cast<long>(length);
   }
   return false;
 }
+
+// The rows of a sheet written in bands, from the start of the band that holds a given row:
+// each IDAT chunk read whole and checked, inflated as one stream, unfiltered row by row.
+class BandedRows {
+ public:
+  BandedRows(const std::string& path, const PictureSize& sheet, int first)
+      : file_(std::fopen(path.c_str(), "rb")),
+        sheet_(sheet),
+        band_(first / sheet.band_rows),
+        row_(band_ * sheet.band_rows),
+        line_(std::size_t(sheet.width) * 4 + 1),
+        above_(line_.size()) {
+    if (inflateInit2(&z_, -15) != Z_OK) {
+      error_ = "cannot start zlib";
+      return;
+    }
+    started_ = true;
+    if (!file_) error_ = "cannot open it";
+  }
+  ~BandedRows() {
+    if (started_) inflateEnd(&z_);
+  }
+  BandedRows(const BandedRows&) = delete;
+  BandedRows& operator=(const BandedRows&) = delete;
+
+  // The next row, its pixels (R, G, B, A) at line()[1...]; false with error() when damaged.
+  bool next() {
+    if (!error_.empty()) return false;
+    const bool band_start = row_ % sheet_.band_rows == 0;
+    if (band_start) std::fill(above_.begin(), above_.end(), 0);
+    else std::swap(line_, above_);
+    if (!inflate_line()) return false;
+    const int filter = line_[0];
+    if (filter > 4) return fail("an unknown filter");
+    if (band_start && filter >= 2) return fail("a band's first row filtered with the row above");
+    unfilter(filter);
+    ++row_;
+    return true;
+  }
+  const unsigned char* line() const { return line_.data(); }
+  int row() const { return row_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(const std::string& why) {
+    error_ = "row " + std::to_string(row_) + " is damaged: " + why;
+    return false;
+  }
+
+  // The bytes of the next band's IDAT chunk, checked against its CRC.
+  bool read_band() {
+    if (band_ >= static_cast<int>(sheet_.band_chunks.size())) return fail("the picture ends early");
+    unsigned char head[8];
+    const long at = sheet_.band_chunks[band_];
+    if (std::fseek(file_.get(), at, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, file_.get()) != sizeof head ||
+        std::memcmp(head + 4, "IDAT", 4) != 0)
+      return fail("its chunk is missing");
+    const std::uint32_t length = big_endian(head);
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0 || length > 0x7FFFFFFF ||
+        at + 12 + static_cast<long>(length) > std::ftell(file_.get()) ||
+        std::fseek(file_.get(), at + 8, SEEK_SET) != 0)
+      return fail("its chunk runs past the end of the file");
+    packed_.resize(length + 4);
+    if (std::fread(packed_.data(), 1, packed_.size(), file_.get()) != packed_.size())
+      return fail("its chunk cannot be read");
+    const auto crc = crc32(crc32(0, head + 4, 4), packed_.data(), length);
+    if (crc != big_endian(packed_.data() + length)) return fail("its chunk fails its CRC");
+    std::size_t skip = 0;
+    if (band_ == 0) {  // the zlib stream's header: deflate, no preset dictionary
+      if (length < 2 || (packed_[0] & 0x0F) != 8 || (packed_[1] & 0x20) != 0 ||
+          (packed_[0] * 256 + packed_[1]) % 31 != 0)
+        return fail("no zlib stream");
+      skip = 2;
+    }
+    z_.next_in = packed_.data() + skip;
+    z_.avail_in = static_cast<uInt>(length - skip);
+    ++band_;
+    return true;
+  }
+
+  bool inflate_line() {
+    z_.next_out = line_.data();
+    z_.avail_out = static_cast<uInt>(line_.size());
+    while (z_.avail_out > 0) {
+      if (z_.avail_in == 0 && !read_band()) return false;
+      const int r = inflate(&z_, Z_NO_FLUSH);
+      if (r == Z_STREAM_END && z_.avail_out > 0) return fail("the picture ends early");
+      if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
+        return fail(std::string("zlib: ") + (z_.msg ? z_.msg : "cannot inflate"));
+      if (r == Z_BUF_ERROR && z_.avail_in > 0) return fail("zlib cannot go on");
+    }
+    return true;
+  }
+
+  // PNG's five filters, undone in place over 4-byte pixels.
+  void unfilter(int filter) {
+    unsigned char* x = line_.data() + 1;
+    const unsigned char* b = above_.data() + 1;
+    const std::size_t n = line_.size() - 1;
+    switch (filter) {
+      case 1:
+        for (std::size_t i = 4; i < n; ++i) x[i] = static_cast<unsigned char>(x[i] + x[i - 4]);
+        break;
+      case 2:
+        for (std::size_t i = 0; i < n; ++i) x[i] = static_cast<unsigned char>(x[i] + b[i]);
+        break;
+      case 3:
+        for (std::size_t i = 0; i < n; ++i)
+          x[i] = static_cast<unsigned char>(x[i] + ((i >= 4 ? x[i - 4] : 0) + b[i]) / 2);
+        break;
+      case 4:
+        for (std::size_t i = 0; i < n; ++i) {
+          const int a = i >= 4 ? x[i - 4] : 0, up = b[i], c = i >= 4 ? b[i - 4] : 0;
+          const int p = a + up - c, pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
+          x[i] = static_cast<unsigned char>(x[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? up : c));
+        }
+        break;
+      default: break;
+    }
+  }
+
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  const PictureSize& sheet_;
+  int band_;  // the next band to read
+  int row_;
+  std::vector<unsigned char> line_, above_, packed_;
+  z_stream z_{};
+  bool started_ = false;
+  std::string error_;
+};
 
 }  // namespace
 
@@ -109,15 +260,22 @@ std::optional<PictureSize> png_size(const std::string& path) {
   if (!file) return std::nullopt;
   // Only chunk headers are read, a few bytes each: a buffer would be refilled at every seek.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  unsigned char head[24];
+  unsigned char head[29];  // the signature and IHDR up to its interlace byte
   if (std::fread(head, 1, sizeof head, file.get()) != sizeof head) return std::nullopt;
   if (std::memcmp(head, signature, 8) != 0 || big_endian(head + 8) != 13 ||
       std::memcmp(head + 12, "IHDR", 4) != 0)
     return std::nullopt;
   const std::uint32_t w = big_endian(head + 16), h = big_endian(head + 20);
   if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return std::nullopt;
-  if (!chunks_reach_end(file.get())) return std::nullopt;
-  return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+  PictureSize sheet;
+  sheet.width = static_cast<int>(w);
+  sheet.height = static_cast<int>(h);
+  long bands = 0;
+  if (!chunks_reach_end(file.get(), sheet, bands)) return std::nullopt;
+  // Bands are read by our own decoder, which knows 8-bit RGBA without interlacing only.
+  const bool plain_rgba = std::memcmp(head + 24, "\x08\x06\0\0\0", 5) == 0;
+  if (bands > 0 && (!plain_rgba || static_cast<long>(sheet.band_chunks.size()) != bands)) return std::nullopt;
+  return sheet;
 }
 
 bool decode_png_rows(const std::string& path, int first, int count, int width, void* out, int pitch) {
@@ -127,6 +285,38 @@ bool decode_png_rows(const std::string& path, int first, int count, int width, v
   if (std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")})
     result = decode_rows_plain(file.get(), first, count, width, out, pitch, row);
   return result == 2 ? decode_rows_whole(path, first, count, width, out, pitch) : result == 0;
+}
+
+bool decode_sheet_rows(const std::string& path, const PictureSize& sheet, int first, int count,
+                       int width, void* out, int pitch, std::string& error) {
+  if (first < 0 || count <= 0 || width <= 0 || width > sheet.width || first + count > sheet.height) {
+    error = "the rows asked for are outside the picture";
+    return false;
+  }
+  if (sheet.band_chunks.empty()) {
+    const bool decoded = decode_png_rows(path, first, count, width, out, pitch);
+    if (!decoded) error = "it does not decode";
+    return decoded;
+  }
+  BandedRows rows(path, sheet, first);
+  while (rows.row() < first + count) {
+    if (!rows.next()) {
+      error = rows.error();
+      return false;
+    }
+    const int y = rows.row() - 1;
+    if (y < first) continue;
+    // R, G, B, A to the bytes of ARGB8888 (B, G, R, A).
+    const unsigned char* from = rows.line() + 1;
+    auto* to = static_cast<unsigned char*>(out) + static_cast<std::ptrdiff_t>(y - first) * pitch;
+    for (int x = 0; x < width; ++x, from += 4, to += 4) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+      to[3] = from[3];
+    }
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -5,15 +5,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
+// A sheet file as its chunk headers describe it, pixels not decoded.
 struct PictureSize {
   int width = 0, height = 0;
+  // The generator writes its sheets in bands (a private `baND` chunk says so): every
+  // `band_rows` rows the zlib stream is flushed in full and a new IDAT chunk begins, and the
+  // band's first row is filtered without the row above, so a band decodes without the rows
+  // before it. The file offset of each band's IDAT chunk; none for any other PNG, whose rows
+  // decode only one after another.
+  int band_rows = 0;
+  std::vector<long> band_chunks;
 };
 
-// The width and height a PNG file's header gives; nothing when it is no PNG or its chunks
-// do not run, one after another, to an IEND within the file.
+// The width and height a PNG file's header gives, and its bands; nothing when it is no PNG,
+// its chunks do not run, one after another, to an IEND within the file, or its band table
+// does not fit its IDAT chunks.
 std::optional<PictureSize> png_size(const std::string& path);
 
 // Rows [first, first + count), columns [0, width), of the PNG file `path` decoded as
@@ -21,5 +31,11 @@ std::optional<PictureSize> png_size(const std::string& path);
 // SDL converts them. The rows above `first` are read through but kept nowhere. False when
 // the file does not decode or is smaller.
 bool decode_png_rows(const std::string& path, int first, int count, int width, void* out, int pitch);
+
+// The same rows of a sheet `png_size` found in bands, read from the band that holds `first`
+// on, with the band's IDAT chunks checked against their CRCs; any other sheet through
+// decode_png_rows. False with `error` saying what is damaged.
+bool decode_sheet_rows(const std::string& path, const PictureSize& sheet, int first, int count,
+                       int width, void* out, int pitch, std::string& error);
 
 }  // namespace platform

@@ -72,7 +72,7 @@ void write_all(const std::filesystem::path& dir) {
   std::vector<std::future<void>> writes;
   for (const Sheet& s : sheets)
     writes.push_back(std::async(std::launch::async, [&s, &dir] {
-      write_png((dir / (s.name + ".png")).string(), s.packed());
+      write_png((dir / (s.name + ".png")).string(), s.packed(), s.frame_height);
     }));
   writes.push_back(std::async(std::launch::async, [&] {
     write_png((dir / "contact_sheet.png").string(), contact_sheet(sheets));
