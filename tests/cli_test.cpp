@@ -223,6 +223,7 @@ TEST(CliHeadless, SheetsWithDamagedChunksExitWithOneNamingTheFile) {
       {"cut in half", good.substr(0, good.size() / 2), 1},
       {"the chunk after IHDR runs past the end", with_length(good, 33, static_cast<std::uint32_t>(good.size())), 1},
       {"IEND missing", good.substr(0, good.size() - 12), 1},
+      {"the band table after IHDR counts bands the picture has not", with_length(good, 33 + 12, 99), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);

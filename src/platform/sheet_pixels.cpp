@@ -122,6 +122,8 @@ bool chunks_reach_end(std::FILE* file, PictureSize& sheet, long& bands) {
   return false;
 }
 
+}  // namespace
+
 // The rows of a sheet written in bands, from the start of the band that holds a given row:
 // each IDAT chunk read whole and checked, inflated as one stream, unfiltered row by row.
 class BandedRows {
@@ -252,8 +254,6 @@ class BandedRows {
   std::string error_;
 };
 
-}  // namespace
-
 std::optional<PictureSize> png_size(const std::string& path) {
   static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::unique_ptr<std::FILE, FileCloser> file{std::fopen(path.c_str(), "rb")};
@@ -287,36 +287,54 @@ bool decode_png_rows(const std::string& path, int first, int count, int width, v
   return result == 2 ? decode_rows_whole(path, first, count, width, out, pitch) : result == 0;
 }
 
-bool decode_sheet_rows(const std::string& path, const PictureSize& sheet, int first, int count,
-                       int width, void* out, int pitch, std::string& error) {
-  if (first < 0 || count <= 0 || width <= 0 || width > sheet.width || first + count > sheet.height) {
-    error = "the rows asked for are outside the picture";
-    return false;
+SheetRows::SheetRows(const std::string& path, const PictureSize& sheet, int first, int count, int width)
+    : path_(path), sheet_(sheet), first_(first), count_(count), width_(width) {
+  if (first < 0 || count <= 0 || width <= 0 || width > sheet.width || count > sheet.height - first) {
+    error_ = "the rows asked for are outside the picture";
+  } else if (!sheet.band_chunks.empty()) {
+    banded_ = std::make_unique<BandedRows>(path_, sheet_, first);
   }
-  if (sheet.band_chunks.empty()) {
-    const bool decoded = decode_png_rows(path, first, count, width, out, pitch);
-    if (!decoded) error = "it does not decode";
-    return decoded;
-  }
-  BandedRows rows(path, sheet, first);
-  while (rows.row() < first + count) {
-    if (!rows.next()) {
-      error = rows.error();
+}
+
+SheetRows::~SheetRows() = default;
+
+bool SheetRows::read(int rows, void* out, int pitch) {
+  if (!error_.empty()) return false;
+  if (!banded_) {
+    if (!decode_png_rows(path_, first_, count_, width_, out, pitch)) {
+      error_ = "it does not decode";
       return false;
     }
-    const int y = rows.row() - 1;
-    if (y < first) continue;
+    done_ = count_;
+    return true;
+  }
+  for (const int end = std::min(count_, done_ + std::max(rows, 0)); done_ < end;) {
+    if (!banded_->next()) {
+      error_ = banded_->error();
+      return false;
+    }
+    const int y = banded_->row() - 1 - first_;
+    if (y < 0) continue;  // above the first row, in its band
     // R, G, B, A to the bytes of ARGB8888 (B, G, R, A).
-    const unsigned char* from = rows.line() + 1;
-    auto* to = static_cast<unsigned char*>(out) + static_cast<std::ptrdiff_t>(y - first) * pitch;
-    for (int x = 0; x < width; ++x, from += 4, to += 4) {
+    const unsigned char* from = banded_->line() + 1;
+    auto* to = static_cast<unsigned char*>(out) + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < width_; ++x, from += 4, to += 4) {
       to[0] = from[2];
       to[1] = from[1];
       to[2] = from[0];
       to[3] = from[3];
     }
+    ++done_;
   }
   return true;
+}
+
+bool decode_sheet_rows(const std::string& path, const PictureSize& sheet, int first, int count,
+                       int width, void* out, int pitch, std::string& error) {
+  SheetRows rows(path, sheet, first, count, width);
+  if (rows.read(count, out, pitch)) return true;
+  error = rows.error();
+  return false;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,35 @@ std::optional<PictureSize> png_size(const std::string& path);
 // the file does not decode or is smaller.
 bool decode_png_rows(const std::string& path, int first, int count, int width, void* out, int pitch);
 
+class BandedRows;
+
 // The same rows of a sheet `png_size` found in bands, read from the band that holds `first`
 // on, with the band's IDAT chunks checked against their CRCs; any other sheet through
-// decode_png_rows. False with `error` saying what is damaged.
+// decode_png_rows, all at once. Read a few at a time, a band can be readied over several
+// frames before it is drawn.
+class SheetRows {
+ public:
+  SheetRows(const std::string& path, const PictureSize& sheet, int first, int count, int width);
+  ~SheetRows();
+  SheetRows(const SheetRows&) = delete;
+  SheetRows& operator=(const SheetRows&) = delete;
+
+  // Up to `rows` more rows into `out`, which holds all `count` (the first at `out`, rows
+  // `pitch` bytes apart); false, with error() saying what is damaged, once it fails.
+  bool read(int rows, void* out, int pitch);
+  bool finished() const { return done_ == count_; }
+  int done() const { return done_; }  // rows decoded so far
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string path_;
+  PictureSize sheet_;
+  int first_, count_, width_, done_ = 0;
+  std::unique_ptr<BandedRows> banded_;
+  std::string error_;
+};
+
+// All the rows at once; false with `error` saying what is damaged.
 bool decode_sheet_rows(const std::string& path, const PictureSize& sheet, int first, int count,
                        int width, void* out, int pitch, std::string& error);
 
