@@ -488,3 +488,53 @@ TEST(PlatformRenderer, TextAlphaAndSizeStayInForceUntilSetAgain) {
   EXPECT_EQ(again.width, full.width);
   EXPECT_EQ(again.brightest, 255);
 }
+
+// A run of frames that open alike, then part ways inside the kept opening, stop short of it,
+// draw nothing, change the text's settings: each frame the same pixels as SDL's own paths,
+// which keep nothing from one frame to the next.
+TEST(PlatformRenderer, FramesThatOpenAsTheLastOnesDrawTheSame) {
+  struct Frame {
+    int repeats;
+    double snow_x;      // where the translucent sheet goes; < 0: the frame ends before it
+    Colour text;        // the text's colour, set before the frame
+    bool lines = true;  // the rows of one colour after the text
+  };
+  const Frame frames[] = {{4, 10, platform::white},   {1, 30, platform::white},
+                          {3, 30, platform::white},   {1, -1, platform::white},
+                          {1, 30, platform::white, false}, {2, 30, {0, 255, 255}},
+                          {1, 30, platform::white},   {1, -2, platform::white}};
+  platform::RunOptions o;
+  o.assets_dir = test_assets();
+  o.data_dir = testing_support::fresh_dir("render-data");
+  platform::HeadlessSession fast(o);
+  o.data_dir = testing_support::fresh_dir("render-data");
+  platform::HeadlessSession sdl(o);
+  sdl.set_shortcuts(false);
+  int n = 0;
+  for (const Frame& f : frames)
+    for (int i = 0; i < f.repeats; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(n++));
+      for (platform::HeadlessSession* s : {&fast, &sdl}) {
+        auto& r = s->platform().renderer();
+        r.set_colour(f.text);
+        s->begin_picture();
+        if (f.snow_x != -2) {
+          r.draw_sprite(Sprite::spell, 1, 0, 0, 23, 40);
+          r.draw_sprite_part(Sprite::count_down, 2, 4, 4, 8, 8, 50, 50);
+        }
+        if (f.snow_x >= 0) {
+          r.draw_sprite(Sprite::snow, 1, f.snow_x, 20, 1, 1, 0, platform::white, 0.6);
+          r.fill_rect(10, 200, 40, 230, {1, 2, 3});
+          r.draw_text(100, 100, "눈밭");
+          for (int y = 300; f.lines && y < 340; ++y) r.stretch_pixel(Sprite::pixel, 0, 0, y, 360, 1, platform::white, y / 400.0);
+          r.draw_sprite(Sprite::snow, 2, 200 + n, 400, 1, 1, 0, {200, 100, 50}, 0.5);  // moves every frame
+        }
+        s->end_picture();
+      }
+      int differ = 0;
+      for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x)
+          if (fast.pixel(x, y) != sdl.pixel(x, y) && differ++ < 3) ADD_FAILURE() << "(" << x << ", " << y << ")";
+      EXPECT_EQ(differ, 0);
+    }
+}

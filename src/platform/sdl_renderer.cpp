@@ -258,6 +258,82 @@ void SdlRenderer::begin_frame() {
   continue_frame();
   fresh_ = true;
   release_idle_bands();
+  this_frame_.clear();
+  like_last_ = true;
+  holding_ = keeps_openings() && !opening_.drawings.empty();
+}
+
+bool SdlRenderer::held(Drawing d) {
+  if (!keeps_openings()) return false;
+  const std::size_t n = this_frame_.size();
+  if (like_last_ && (n >= last_frame_.size() || !(last_frame_[n] == d))) parted_from_last(n);
+  const bool in_opening = holding_ && n < opening_.drawings.size() && opening_.drawings[n] == d;
+  if (!in_opening) draw_held(n);
+  // A held sheet counts as drawn, so that its band is not let go under the opening.
+  if (in_opening && d.kind != Drawing::Kind::fill && d.kind != Drawing::Kind::text)
+    band(static_cast<Sprite>(d.sprite), d.frame);
+  this_frame_.push_back(std::move(d));
+  return in_opening;
+}
+
+void SdlRenderer::parted_from_last(std::size_t n) {
+  like_last_ = false;
+  alike_now_ = n;
+  // Three frames in a row have opened with the same n drawings: those are kept, unless they
+  // are the opening already.
+  if (n == 0 || n != last_alike_ || (holding_ && n == opening_.drawings.size())) return;
+  draw_held(n);
+  SDL_RenderFlush(sdl_);
+  opening_.drawings.assign(this_frame_.begin(), this_frame_.begin() + static_cast<std::ptrdiff_t>(n));
+  const Uint32* pixels = static_cast<const Uint32*>(direct_->pixels);
+  opening_.picture.assign(pixels, pixels + static_cast<std::size_t>(direct_->pitch / 4) * direct_->h);
+}
+
+void SdlRenderer::leave_opening() {
+  if (!keeps_openings()) return;
+  if (like_last_) {
+    like_last_ = false;
+    alike_now_ = this_frame_.size();
+  }
+  draw_held(this_frame_.size());
+}
+
+void SdlRenderer::draw_held(std::size_t n) {
+  if (!holding_) return;
+  holding_ = false;
+  if (n == opening_.drawings.size()) {
+    std::copy(opening_.picture.begin(), opening_.picture.end(), static_cast<Uint32*>(direct_->pixels));
+    fresh_ = false;
+    return;
+  }
+  redrawing_ = true;
+  for (std::size_t i = 0; i < n; ++i) redraw(this_frame_[i]);
+  redrawing_ = false;
+}
+
+void SdlRenderer::redraw(const Drawing& d) {
+  const auto s = static_cast<Sprite>(d.sprite);
+  const auto& v = d.numbers;
+  const auto& c = d.colours;
+  switch (d.kind) {
+    case Drawing::Kind::sprite:
+      draw_sprite(s, d.frame, v[0], v[1], v[2], v[3], v[4], c[0], v[5]);
+      break;
+    case Drawing::Kind::part:
+      draw_sprite_part(s, d.frame, v[0], v[1], v[2], v[3], v[4], v[5], c[0], v[6]);
+      break;
+    case Drawing::Kind::general:
+      draw_sprite_general(s, d.frame, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], c[0],
+                          c[1], c[2], c[3], v[9]);
+      break;
+    case Drawing::Kind::fill:
+      fill_rect(v[0], v[1], v[2], v[3], c[0]);
+      break;
+    case Drawing::Kind::text:
+      start_drawing();
+      put_text(v[0], v[1], d.text, c[0], alpha_byte(v[2]), d.size, d.halign, d.valign, 0);
+      break;
+  }
 }
 
 // The room is cleared at the frame's first drawing, so that a message box shown before it
@@ -271,6 +347,13 @@ void SdlRenderer::start_drawing() {
 }
 
 void SdlRenderer::end_frame(const SDL_FRect& out) {
+  if (keeps_openings()) {
+    if (like_last_) parted_from_last(this_frame_.size());
+    draw_held(this_frame_.size());
+    last_alike_ = alike_now_;
+    std::swap(last_frame_, this_frame_);
+    this_frame_.clear();
+  }
   start_drawing();  // a frame that drew nothing shows black
   if (direct_) {
     // Drawn in place: the room only goes through the camera view when the view moves.
@@ -350,6 +433,7 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
 // The view is a rectangle of the room turned counter-clockwise about its centre by its
 // angle; the output shows the view upright, so the room appears turned the other way.
 void SdlRenderer::show_frame(const SDL_FRect& out) {
+  leave_opening();
   SDL_SetRenderTarget(sdl_, nullptr);
   // An unturned view covers its rectangle; only margins and turned corners need the black.
   int out_w = 0, out_h = 0;
@@ -669,6 +753,9 @@ bool SdlRenderer::turned_fill_here(Sprite s, int frame, const SDL_Rect& src, con
 
 void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xscale,
                               double yscale, double angle, Colour blend, double alpha) {
+  if (held({.kind = Drawing::Kind::sprite, .sprite = static_cast<int>(s), .frame = frame,
+            .numbers = {x, y, xscale, yscale, angle, alpha}, .colours = {blend}, .text = {}}))
+    return;
   const Uint8 a = alpha_byte(alpha);
   SDL_Texture* t = xscale == 0 || yscale == 0 || a == 0 ? nullptr : texture(s, frame);
   if (!t) {
@@ -713,6 +800,9 @@ void SdlRenderer::draw_sprite(Sprite s, int frame, double x, double y, double xs
 
 void SdlRenderer::draw_sprite_part(Sprite s, int frame, double left, double top, double width,
                                    double height, double x, double y, Colour blend, double alpha) {
+  if (held({.kind = Drawing::Kind::part, .sprite = static_cast<int>(s), .frame = frame,
+            .numbers = {left, top, width, height, x, y, alpha}, .colours = {blend}, .text = {}}))
+    return;
   start_drawing();
   const auto& sh = sheet(s);
   // Only the part inside the frame is drawn, where it would have been.
@@ -737,6 +827,10 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
                                       double height, double x, double y, double xscale,
                                       double yscale, double angle, Colour c1, Colour c2,
                                       Colour c3, Colour c4, double alpha) {
+  if (held({.kind = Drawing::Kind::general, .sprite = static_cast<int>(s), .frame = frame,
+            .numbers = {left, top, width, height, x, y, xscale, yscale, angle, alpha},
+            .colours = {c1, c2, c3, c4}, .text = {}}))
+    return;
   start_drawing();
   const auto& sh = sheet(s);
   const double l = std::max(left, 0.0), t = std::max(top, 0.0);
@@ -780,6 +874,7 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
 }
 
 void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c) {
+  if (held({.kind = Drawing::Kind::fill, .numbers = {x1, y1, x2, y2}, .colours = {c}, .text = {}})) return;
   start_drawing();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
@@ -849,12 +944,16 @@ void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, 
 }
 
 void SdlRenderer::draw_text(double x, double y, std::string_view utf8) {
+  if (held({.kind = Drawing::Kind::text, .size = text_size_, .halign = halign_, .valign = valign_,
+            .numbers = {x, y, text_alpha_}, .colours = {colour_}, .text = std::string(utf8)}))
+    return;
   start_drawing();
   put_text(x, y, utf8, colour_, alpha_byte(text_alpha_), text_size_, halign_, valign_, 0);
 }
 
 void SdlRenderer::draw_box_text(double x, double y, std::string_view utf8, Colour c, int halign,
                                 int valign, int wrap_width, int size) {
+  leave_opening();
   put_text(x, y, utf8, c, 255, size, halign, valign, wrap_width);
 }
 

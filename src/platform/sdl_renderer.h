@@ -84,6 +84,33 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
+  // One drawing as the game asked for it, with the text settings it was drawn with: what a
+  // frame's opening is told by.
+  struct Drawing {
+    enum class Kind : std::uint8_t { sprite, part, general, fill, text } kind;
+    int sprite = 0, frame = 0, size = 0, halign = 0, valign = 0;
+    std::array<double, 11> numbers{};
+    std::array<Colour, 4> colours{};
+    std::string text;
+    bool operator==(const Drawing&) const = default;
+  };
+  // The drawings a frame opens with that the frames before it opened with too, and the room
+  // as they leave it: a frame that opens with them again starts from a copy of that picture.
+  struct Opening {
+    std::vector<Drawing> drawings;
+    std::vector<Uint32> picture;
+  };
+  // True when `d` need not be drawn now: it is the next drawing of the kept opening, and it
+  // is drawn with the opening's picture or again when the frame leaves the opening.
+  bool held(Drawing d);
+  // The room as the first `n` drawings of this frame leave it, when they were held.
+  void draw_held(std::size_t n);
+  // Something not among the drawings goes on the room (the platform's boxes): what is held
+  // is drawn, and nothing more of this frame is kept.
+  void leave_opening();
+  // This frame has gone its own way from the last one after `n` drawings.
+  void parted_from_last(std::size_t n);
+  void redraw(const Drawing& d);
   // What is known of a band's pixels once it is loaded: which frames are fully opaque and,
   // for direct drawing, the band itself with the runs of visible pixels of each of its rows.
   struct Coverage {
@@ -158,6 +185,15 @@ class SdlRenderer : public Renderer {
   };
   const TurnedRect& turned_rect(const SDL_FRect& dst, double angle, SDL_FPoint centre, int flip);
   std::vector<TurnedRect> turned_;
+  // Only the software renderer's room is kept; the draw list wants every drawing made.
+  bool keeps_openings() const { return direct_ && shortcuts_ && !list_ && !redrawing_; }
+  Opening opening_;
+  std::vector<Drawing> this_frame_, last_frame_;
+  std::size_t last_alike_ = 0;  // how many drawings the last two frames opened with alike
+  std::size_t alike_now_ = 0;   // and this frame and the last
+  bool like_last_ = true;       // this frame has opened as the last so far
+  bool holding_ = false;        // this frame's drawings so far are held, not yet drawn
+  bool redrawing_ = false;
   FontFaces font_faces_;
   // By face and size; each face's default size is opened at start-up.
   std::map<std::pair<TextFace, int>, TTF_Font*> fonts_;
