@@ -3,6 +3,7 @@
 // and outside files it cannot use must stop it at start-up with one line.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -206,6 +207,29 @@ TEST(DamagedSaves, LinksAreWrittenThroughOnlyWhereTheyAreTheDataFile) {
   for (const auto& entry : fs::directory_iterator(dir))
     temporaries += entry.path().filename().string().starts_with("setting.ini.tmp");
   EXPECT_EQ(temporaries, 1);
+}
+
+TEST(DamagedSaves, WhatIsNoPlainFileIsNeitherReadNorReplaced) {
+  // A link to a device would be as dangerous: a rename over it takes it from the system.
+  const auto dir = fresh_dir("not-plain"), elsewhere = fresh_dir("not-plain-target");
+  write_file(dir, "setting.ini", menu_ready);  // the main menu reads the day and saves an achievement
+  ASSERT_EQ(::mkfifo((fs::path(dir) / "achievements.json").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((fs::path(elsewhere) / "pipe").c_str(), 0644), 0);
+  fs::create_symlink(fs::path(elsewhere) / "pipe", fs::path(dir) / "replay.txt");
+  fs::create_symlink("day_db.ini", fs::path(dir) / "day_db.ini");  // a loop
+  const auto run = snake(headless(dir, 5));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(fs::is_fifo(fs::path(dir) / "achievements.json"));
+  EXPECT_TRUE(fs::is_fifo(fs::path(elsewhere) / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "replay.txt"));
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "day_db.ini"));
+  for (const char* name : {"achievements.json", "replay.txt", "day_db.ini"}) {
+    EXPECT_EQ(lines_with(run.err, std::string(" ") + name + " is not saved"), 1) << run.err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(dir) / (std::string(name) + ".damaged")))) << name;
+  }
+  EXPECT_EQ(lines_with(run.err, "cannot save"), 0) << run.err;
+  EXPECT_EQ(value_in(dir, {"setting.ini", "system/build", 1}), 1);  // the plain file is still saved
+  for (const auto& entry : fs::directory_iterator(elsewhere)) EXPECT_EQ(entry.path().filename(), "pipe");
 }
 
 TEST(DamagedSaves, ASecondGameOnTheSameDataDirectoryStopsWithoutTouchingIt) {

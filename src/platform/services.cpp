@@ -162,25 +162,36 @@ int replace_file(const std::string& target, std::string_view content) {
 
 // A replay or settings file is outside input: one larger than any the game writes is refused
 // rather than read into memory whole. The limit is checked while reading, so a file that
-// grows (or a device posing as one) cannot get past it either. A file that is there but
-// cannot be read, or is no plain file at all, is kept from being written over.
+// grows cannot get past it either. A plain file that is there but cannot be read is kept
+// from being written over; anything that is no plain file (a device, a pipe, a directory,
+// a loop of links) is neither read nor ever replaced.
 std::optional<std::string> DataDirectory::read(const std::string& name) const {
   if (kept_)
     if (auto it = kept_->find(name); it != kept_->end()) return it->second;
-  const FileCloser file{::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) damaged_.insert(name);
+  if (left_alone_.count(name) != 0) return std::nullopt;
+  const std::string file = path(name);
+  struct stat st;
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    leave_alone(name, file);
     return std::nullopt;
   }
-  struct stat st;
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    damaged_.insert(name);
+  const FileCloser opened{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (opened.fd < 0) {
+    if (errno == ELOOP) {
+      leave_alone(name, file);
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+      damaged_.insert(name);
+    }
+    return std::nullopt;
+  }
+  if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    leave_alone(name, file);
     return std::nullopt;
   }
   std::string out;
   char chunk[64 * 1024];
   for (;;) {
-    const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(opened.fd, chunk, sizeof chunk);
     if (n == 0) return out;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -195,6 +206,12 @@ std::optional<std::string> DataDirectory::read(const std::string& name) const {
     }
     out.append(chunk, static_cast<std::size_t>(n));
   }
+}
+
+void DataDirectory::leave_alone(const std::string& name, const std::string& file) const {
+  if (!left_alone_.insert(name).second) return;
+  std::cerr << "snake: " << file << " is not a plain file; it is left as it is and " << name
+            << " is not saved\n";
 }
 
 // NAME.damaged holds the newest original set aside, NAME.damaged.1 and .2 the two before.
@@ -215,7 +232,15 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
     (*kept_)[name] = std::string(content);
     return true;
   }
+  if (left_alone_.count(name) != 0) return false;
   const std::string target = link_target(path(name));
+  // Only a plain file (or none yet) is ever moved aside or replaced: a rename over a
+  // device or a pipe that a link points to would take it away from the whole system.
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    leave_alone(name, target);
+    return false;
+  }
   int error = 0;
   if (damaged_.count(name) != 0 && !set_aside(name, target)) error = errno;
   if (error == 0) error = replace_file(target, content);

@@ -57,8 +57,10 @@ class DataDirectory : public Files {
  private:
   std::string path(const std::string& name) const;
   bool set_aside(const std::string& name, const std::string& target);
+  void leave_alone(const std::string& name, const std::string& file) const;
   std::string dir_;
   mutable std::set<std::string> damaged_;  // not to be written over before set aside
+  mutable std::set<std::string> left_alone_;  // no plain file: never read, never replaced
   std::vector<SetAside> set_aside_;
   bool warned_ = false;  // the directory has been reported as unwritable
   std::optional<std::map<std::string, std::string>> kept_;  // watching: what was written
