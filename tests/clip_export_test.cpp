@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +29,19 @@ using testing_support::read_file;
 namespace {
 
 constexpr int width = 360, height = 640;
-// A level-5 round with the rival (see tests/regression/).
-const std::string recorded_round =
-    (fs::path(SNAKE_GOLDEN).parent_path() / "regression" / "level5_thefts" / "replay.txt").string();
+
+// Rounds recorded by the game (see tests/regression/) and the level each was played at.
+struct Round {
+  const char* name;
+  int level;
+  std::string replay() const {
+    return (fs::path(SNAKE_GOLDEN).parent_path() / "regression" / name / "replay.txt").string();
+  }
+};
+// With the rival.
+const Round level5{"level5_thefts", 5};
+// With a bonus chance whose reveal art, full of detail, fills the screen behind the board.
+const Round level3{"level3_full_journal", 3};
 
 using Picture = std::vector<std::uint8_t>;  // RGBA rows
 
@@ -39,11 +50,11 @@ struct Exit {
   std::string err;
 };
 
-Exit snake(const std::string& data, const std::string& args) {
+Exit snake(const std::string& data, const std::string& args, const Round& round = level5) {
   const std::string out = fresh_dir("clip-out");
   const std::string command = std::string("'") + SNAKE_BINARY + "' --assets '" + SNAKE_ASSETS +
-                              "' --data-dir '" + data + "' --seed 1 --replay '" + recorded_round +
-                              "' --level 5 " + args + " 2>'" + out + "/err'";
+                              "' --data-dir '" + data + "' --seed 1 --replay '" + round.replay() +
+                              "' --level " + std::to_string(round.level) + " " + args + " 2>'" + out + "/err'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out, "err")};
 }
@@ -102,36 +113,42 @@ double psnr(const Picture& a, const Picture& b) {
 TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
   const std::string data = fresh_dir("clip-data");
   const std::string out = fresh_dir("clip");
-  // Seconds 2 to 4 of the round at 30 a second: the run's frames 122, 124, ..., 240.
-  const Exit e = snake(data, "--export '" + out + "/round.webp' --from 2 --to 4 --fps 30");
-  ASSERT_EQ(e.code, 0) << e.err;
-  EXPECT_NE(e.err.find("[##############################] 100%"), std::string::npos) << e.err;
-  EXPECT_TRUE(fs::is_empty(data)) << "a clip writes nothing but itself";
-
-  std::vector<int> timestamps;
-  const auto clip = decode_clip(out + "/round.webp", timestamps);
-  ASSERT_EQ(clip.size(), 60u);
-  EXPECT_EQ(timestamps.front(), 33) << "each picture ends 1/30 s after the last";
-  EXPECT_EQ(timestamps.back(), 2000);
-
-  // The end pictures, and the first of the second stretch the clip is made in (at least 30
-  // pictures a stretch), are each their own frame's screenshot, lossy but close, and closer
-  // than the screenshots of the frames either side.
-  auto screenshot = [&](long long frame) {
-    const std::string png = out + "/" + std::to_string(frame) + ".png";
-    EXPECT_EQ(snake(data, "--headless --frames " + std::to_string(frame) + " --screenshot '" + png + "'").code, 0);
-    return read_png(png);
+  // Two seconds at 30 a second, made in two stretches of 30 pictures: picture k shows the
+  // run's frame first + 2k. The first and last pictures of each stretch are each their own
+  // frame's screenshot, lossy but close, and closer than the screenshots of the frames
+  // either side; the last of a stretch is where a mistake carried from picture to picture
+  // would have grown most.
+  struct Span {
+    const Round& round;
+    const char* seconds;
+    long long first;
   };
-  struct End {
-    std::size_t picture;
-    long long frame;
-  };
-  for (const End& end : {End{0, 122}, End{30, 182}, End{59, 240}}) {
-    SCOPED_TRACE("picture " + std::to_string(end.picture));
-    const Picture& picture = clip[end.picture];
-    const double own = psnr(picture, screenshot(end.frame));
-    EXPECT_GT(own, 30);
-    for (long long other : {end.frame - 1, end.frame + 1}) EXPECT_LT(psnr(picture, screenshot(other)), own) << other;
+  for (const Span& span : {Span{level5, "--from 2 --to 4", 122}, Span{level3, "--from 9 --to 11", 542}}) {
+    SCOPED_TRACE(std::string(span.round.name) + " " + span.seconds);
+    const std::string clip_path = out + "/" + span.round.name + ".webp";
+    const Exit e = snake(data, "--export '" + clip_path + "' " + span.seconds + " --fps 30", span.round);
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_NE(e.err.find("[##############################] 100%"), std::string::npos) << e.err;
+    EXPECT_TRUE(fs::is_empty(data)) << "a clip writes nothing but itself";
+
+    std::vector<int> timestamps;
+    const auto clip = decode_clip(clip_path, timestamps);
+    ASSERT_EQ(clip.size(), 60u);
+    EXPECT_EQ(timestamps.front(), 33) << "each picture ends 1/30 s after the last";
+    EXPECT_EQ(timestamps.back(), 2000);
+
+    auto screenshot = [&](long long frame) {
+      const std::string png = out + "/" + std::to_string(frame) + ".png";
+      EXPECT_EQ(snake(data, "--headless --frames " + std::to_string(frame) + " --screenshot '" + png + "'", span.round).code, 0);
+      return read_png(png);
+    };
+    for (std::size_t picture : {0, 29, 30, 59}) {
+      SCOPED_TRACE("picture " + std::to_string(picture));
+      const long long frame = span.first + 2 * static_cast<long long>(picture);
+      const double own = psnr(clip[picture], screenshot(frame));
+      EXPECT_GT(own, 30);
+      for (long long other : {frame - 1, frame + 1}) EXPECT_LT(psnr(clip[picture], screenshot(other)), own) << other;
+    }
   }
   EXPECT_TRUE(fs::is_empty(data));
 }
@@ -148,6 +165,9 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
       {"--export '" + out + "/round.webp' --fps 0", "--fps: must be 1 to 60", 2},
       {"--export '" + out + "/round.webp' --from 5 --to 3", "--to must come after --from", 2},
       {"--export '" + out + "/round.webp' --nodraw", "--export needs drawing", 2},
+      // The round comes to rest at 208.1 s.
+      {"--export '" + out + "/round.webp' --from 300", "the round is shorter than --from 300 s: it comes to rest at 208.1 s", 2},
+      {"--export '" + out + "/round.webp' --from 300 --to 310", "the round is shorter than --from 300 s", 2},
       {"--headless --fps 30", "--fps works only with --export", 2},
   };
   for (const Case& c : cases) {
@@ -155,8 +175,10 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
     const Exit e = snake(data, c.args);
     EXPECT_EQ(e.code, c.code);
     EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << "one line: " << e.err;
   }
   EXPECT_TRUE(fs::is_empty(data));
+  EXPECT_TRUE(fs::is_empty(out)) << "no clip is begun";
 }
 
 TEST(ClipExport, AClipIsMadeWithTheUmasksMode) {

@@ -36,10 +36,9 @@ struct Span {
   long long frame_of(long long k) const { return first + k * 60 / fps; }
 };
 
-// The run's first frame after the clip: the one at --to, else the one after the round comes
-// to rest, found by playing the round once without drawing.
-long long end_frame(const RunOptions& options, const ClipOptions& clip, const TimedemoFactory& make_app) {
-  if (clip.to) return frame_at(*clip.to);
+// The run's first frame after the round comes to rest, found by playing the round once
+// without drawing (at simulation speed, milliseconds for a long round).
+long long rest_frame(const RunOptions& options, const TimedemoFactory& make_app) {
   RunOptions blind = options;
   blind.draw = false;
   HeadlessSession session(blind);
@@ -129,12 +128,17 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
   Span span;
   span.first = frame_at(clip.from);
   span.fps = clip.fps;
-  const long long end = end_frame(seeded, clip, make_app);
-  while (span.frame_of(span.pictures) < end) ++span.pictures;
-  if (span.pictures == 0) {
-    std::cerr << "snake: the round has ended before --from " << clip.from << " s\n";
-    return 1;
+  // The clip ends at --to, else where the round comes to rest; a clip that would start
+  // after that is a mistake in the command line, caught before anything is drawn.
+  const long long rest = rest_frame(seeded, make_app);
+  if (span.first >= rest) {
+    std::fprintf(stderr, "snake: the round is shorter than --from %g s: it comes to rest at %.1f s\n", clip.from,
+                 double(rest - 1 - reset_frame) / 60);
+    return 2;
   }
+  const long long end = clip.to ? frame_at(*clip.to) : rest;
+  do ++span.pictures;  // at least the one at --from
+  while (span.frame_of(span.pictures) < end);
 
   // Each stretch its own game and picture; sessions are made here, one after another.
   const std::size_t stretches =
@@ -162,7 +166,7 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
       auto writer = open_webp_stretch(encoded[s], screen_width, screen_height, clip.fps, first_of(s));
       return render_pictures(*sessions[s], make_app, span, first_of(s), first_of(s + 1), *writer, done);
     }, done, span.pictures, bar);
-    made = made && join_webp_stretches(encoded, clip.path);
+    made = made && join_webp_stretches(encoded, screen_width, screen_height, clip.path);
   }
   bar.show(1);
   bar.end();

@@ -20,8 +20,9 @@ struct ClipOptions {
 };
 
 // Plays options.watched_replay from its reset with drawing on and keeps the pictures of the
-// clip's span, `fps` a second. Writes nothing but the clip. Returns the exit code: 0, or 1
-// when the clip cannot be written.
+// clip's span, `fps` a second. Writes nothing but the clip. Returns the exit code: 0; 2,
+// before drawing anything, when the round comes to rest before --from; or 1 when the clip
+// cannot be written.
 int run_export(const RunOptions& options, const ClipOptions& clip, const TimedemoFactory& make_app);
 
 }  // namespace platform
