@@ -1,16 +1,18 @@
-// clip_writer.cpp -- animated WebP through libwebp's animation encoder; GIF through giflib.
+// clip_writer.cpp -- animated WebP, its frames coded by libwebp; GIF through giflib.
 #include "platform/clip_writer.h"
 
 // The browser's build has no libwebp (and writes no clips).
 #if __has_include(<webp/encode.h>)
 #define SNAKE_HAVE_WEBP
+#include <webp/decode.h>
 #include <webp/encode.h>
-#include <webp/mux.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -29,74 +31,232 @@ bool ends_with(const std::string& s, const std::string& end) {
 }
 
 #ifdef SNAKE_HAVE_WEBP
-// Lossy frames at a low quality and light noise shaping: the board's lines, the sprites and
-// the text stay legible and each picture within 30 dB of the screen (stronger shaping at a
-// lower quality came to less but blurred the lines). The encoder leaves what did not change
-// out of a frame, but the falling snow and the camera's shake, which fades for long after an
-// item or a theft, change some part of nearly every 8 x 8 block, so each frame costs about
-// what a still picture would; a minute at 30 a second comes to some 22 MB, where quality 50
-// made 35 MB. Mixing in lossless frames, more or fewer key frames, fewer segments, other
-// filter strengths and preprocessing gained 1 % or lost; a slower method gains 8 % for
-// twice the time.
+void put_le(std::string& s, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xff));
+}
+
+std::uint32_t le32(const std::string& s, std::size_t at) {
+  return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
+         std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
+}
+
+// Lossy frames, each only the 8 x 8 cells of the screen that changed since they were last
+// coded, the others left transparent, and each coded at the lowest quality that keeps the
+// picture a player's decoder then shows within `least_psnr` of the screen. The writer
+// decodes every frame itself and works against that picture, so neither a slow fade nor a
+// lossy mistake can linger: libwebp's animation encoder leaves out what differs from the
+// last picture as given by less than its quality allows, and so left a fading picture on
+// for seconds, and at a fixed quality most pictures further than 30 dB from the screen.
+// The falling snow, some 750 flakes moving every frame, still changes half of the cells in
+// each picture, so a frame costs some 13 kB, nearly what a still picture costs; a minute
+// at 30 a second comes to some 27 MB, 6 MB without the snow and the camera's shake.
+// Cells of one pixel or four cost more in the alpha plane than they save, cells of 16 code
+// more of the board again; noise shaping, other filter strengths, fewer segments, libwebp's
+// slower methods and lossless frames gained a few per cent for far more time, or lost.
 class WebPClip : public ClipWriter {
  public:
-  // The stretch of a clip that starts with picture `first`, encoded into `out`.
+  // The stretch of a clip that starts with picture `first`, its frames appended to `out`.
   WebPClip(std::string& out, int width, int height, int fps, long long first)
-      : out_(out), fps_(fps), frames_(first) {
-    WebPAnimEncoderOptions options;
-    WebPAnimEncoderOptionsInit(&options);
-    options.allow_mixed = 0;
-    options.kmax = 10 * fps;  // a key frame at least every 10 seconds
-    options.kmin = options.kmax - 1;
-    encoder_ = WebPAnimEncoderNew(width, height, &options);
+      : out_(out), width_(width), height_(height), fps_(fps), picture_(first) {
     WebPConfigInit(&config_);
-    config_.quality = 20;
-    config_.sns_strength = 25;
+    config_.sns_strength = 0;
     config_.method = 2;
-    config_.thread_level = 1;
-    WebPPictureInit(&picture_);
-    picture_.width = width;
-    picture_.height = height;
-    picture_.use_argb = 1;
-  }
-  ~WebPClip() override {
-    WebPPictureFree(&picture_);
-    if (encoder_) WebPAnimEncoderDelete(encoder_);
+    config_.alpha_filtering = 0;  // the alpha plane is whole cells
   }
 
   bool add(const std::uint8_t* bgrx, int pitch) override {
-    if (!encoder_ || !WebPPictureImportBGRX(&picture_, bgrx, pitch)) return fail("cannot take the picture");
-    if (!WebPAnimEncoderAdd(encoder_, &picture_, timestamp(frames_), &config_))
-      return fail(WebPAnimEncoderGetError(encoder_));
-    ++frames_;
+    take_screen(bgrx, pitch);
+    mark_changed_cells();
+    std::string frame;
+    Rect r;
+    if (!code_picture(frame, r)) return fail("cannot code a picture");
+    const int duration = static_cast<int>(stamp(picture_ + 1) - stamp(picture_));
+    out_ += "ANMF";
+    put_le(out_, static_cast<std::uint32_t>(16 + frame.size()), 4);
+    for (int v : {r.x / 2, r.y / 2, r.w - 1, r.h - 1, duration}) put_le(out_, static_cast<std::uint32_t>(v), 3);
+    out_.push_back(0);  // blended over the last picture, not disposed
+    out_ += frame;
+    ++picture_;
     return true;
   }
 
-  bool finish() override {
-    if (!encoder_) return fail("cannot start the encoder");
-    WebPData data;
-    WebPDataInit(&data);
-    const bool made = WebPAnimEncoderAdd(encoder_, nullptr, timestamp(frames_), nullptr) &&
-                      WebPAnimEncoderAssemble(encoder_, &data);
-    if (!made) return fail(WebPAnimEncoderGetError(encoder_));
-    out_.assign(reinterpret_cast<const char*>(data.bytes), data.size);
-    WebPDataClear(&data);
-    return true;
-  }
+  bool finish() override { return true; }
 
  private:
+  static constexpr int cell = 8;
+  // Any colour this far from what was coded codes its cell again.
+  static constexpr int least_change = 16;
+  static constexpr double least_psnr = 30.25;
+  static constexpr float lowest_quality = 20, quality_step = 5;
+
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
   // Milliseconds from the start of the whole clip, so that joined stretches keep time.
-  int timestamp(long long picture) const { return static_cast<int>(picture * 1000 / fps_); }
+  long long stamp(long long picture) const { return picture * 1000 / fps_; }
   bool fail(const std::string& why) {
     std::cerr << "snake: cannot make the clip (" << why << ")\n";
     return false;
   }
+  std::uint8_t* at(std::vector<std::uint8_t>& rgba, int x, int y) const {
+    return &rgba[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  }
+  int columns() const { return (width_ + cell - 1) / cell; }
+  int rows() const { return (height_ + cell - 1) / cell; }
+  bool is_changed(int x, int y) const { return changed_[y / cell * columns() + x / cell] != 0; }
+
+  void take_screen(const std::uint8_t* bgrx, int pitch) {
+    screen_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* p = bgrx + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int x = 0; x < width_; ++x, p += 4) {
+        std::uint8_t* q = at(screen_, x, y);
+        q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = 255;
+      }
+    }
+  }
+
+  // The cells that changed since they were last coded; all of them in the stretch's first
+  // picture.
+  void mark_changed_cells() {
+    const bool first = coded_.empty();
+    changed_.assign(static_cast<std::size_t>(columns()) * rows(), first);
+    if (first) coded_ = shown_ = screen_;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const std::uint8_t *now = at(screen_, x, y), *was = at(coded_, x, y);
+        const int change = std::max({std::abs(now[0] - was[0]), std::abs(now[1] - was[1]), std::abs(now[2] - was[2])});
+        if (change > least_change) changed_[y / cell * columns() + x / cell] = 1;
+      }
+  }
+
+  // Cells left out whose colours in `shown` are further from the screen than the picture
+  // may be on the whole (small changes that add up, as in a slow fade); false when none is.
+  bool mark_cells_astray(std::vector<std::uint8_t>& shown) {
+    const double most_error = 255.0 * 255.0 / std::pow(10.0, least_psnr / 10);
+    bool marked = false;
+    for (int cy = 0; cy < rows(); ++cy)
+      for (int cx = 0; cx < columns(); ++cx) {
+        char& changed = changed_[cy * columns() + cx];
+        if (changed) continue;
+        double sum = 0;
+        int n = 0;
+        for (int y = cy * cell; y < std::min(height_, (cy + 1) * cell); ++y)
+          for (int x = cx * cell; x < std::min(width_, (cx + 1) * cell); ++x, n += 3)
+            for (int c = 0; c < 3; ++c) {
+              const double d = at(shown, x, y)[c] - at(screen_, x, y)[c];
+              sum += d * d;
+            }
+        if (sum > most_error * n) changed = 1, marked = true;
+      }
+    return marked;
+  }
+
+  // The rectangle around the changed cells; one pixel when none is.
+  Rect changed_rect() const {
+    int left = columns(), top = rows(), right = -1, bottom = -1;
+    for (int cy = 0; cy < rows(); ++cy)
+      for (int cx = 0; cx < columns(); ++cx)
+        if (changed_[cy * columns() + cx])
+          left = std::min(left, cx), right = std::max(right, cx), top = std::min(top, cy), bottom = std::max(bottom, cy);
+    if (right < 0) return {0, 0, 1, 1};
+    const int x = left * cell, y = top * cell;
+    return {x, y, std::min(width_, (right + 1) * cell) - x, std::min(height_, (bottom + 1) * cell) - y};
+  }
+
+  // The changed cells as one frame's ALPH and VP8 chunks, at a quality one below the last
+  // picture's. Until the picture shown is close enough to the screen, the cells left out
+  // that strayed too far are added, else the quality is raised a step: one encoding for most
+  // pictures.
+  bool code_picture(std::string& frame, Rect& r) {
+    for (config_.quality = std::max(lowest_quality, quality_ - 1);;) {
+      r = changed_rect();
+      std::vector<std::uint8_t> part(static_cast<std::size_t>(r.w) * r.h * 4);
+      for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+          std::uint8_t* p = &part[(static_cast<std::size_t>(y) * r.w + x) * 4];
+          std::copy_n(at(screen_, r.x + x, r.y + y), 4, p);
+          if (!is_changed(r.x + x, r.y + y)) p[3] = 0;
+        }
+      std::string coded;
+      std::vector<std::uint8_t> shown = shown_;
+      if (!encode(part, r, coded) || !decode_over(coded, r, shown)) return false;
+      if (psnr(shown) >= least_psnr || config_.quality >= 100) {
+        quality_ = config_.quality;
+        shown_ = std::move(shown);
+        for (int y = r.y; y < r.y + r.h; ++y)
+          for (int x = r.x; x < r.x + r.w; ++x)
+            if (is_changed(x, y)) std::copy_n(at(screen_, x, y), 4, at(coded_, x, y));
+        return frame_chunks(coded, frame);
+      }
+      if (!mark_cells_astray(shown)) config_.quality = std::min(100.f, config_.quality + quality_step);
+    }
+  }
+
+  bool encode(std::vector<std::uint8_t>& part, const Rect& area, std::string& out) {
+    WebPPicture picture;
+    if (!WebPPictureInit(&picture)) return false;
+    picture.width = area.w;
+    picture.height = area.h;
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool made = WebPPictureImportRGBA(&picture, part.data(), area.w * 4) && WebPEncode(&config_, &picture);
+    if (made) out.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
+    WebPPictureFree(&picture);
+    WebPMemoryWriterClear(&writer);
+    return made;
+  }
+
+  // What a decoder shows once the coded frame is laid over `shown`.
+  bool decode_over(const std::string& coded, const Rect& area, std::vector<std::uint8_t>& shown) {
+    int w = 0, h = 0;
+    std::uint8_t* rgba = WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(coded.data()), coded.size(), &w, &h);
+    if (!rgba || w != area.w || h != area.h) {
+      WebPFree(rgba);
+      return false;
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+        if (p[3] == 255) std::copy_n(p, 4, at(shown, area.x + x, area.y + y));
+      }
+    WebPFree(rgba);
+    return true;
+  }
+
+  // Peak signal to noise ratio of a picture against the screen, over the colours, in dB.
+  double psnr(const std::vector<std::uint8_t>& picture) const {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < picture.size(); i += 4)
+      for (std::size_t c = i; c < i + 3; ++c) {
+        const int d = picture[c] - screen_[c];
+        sum += static_cast<std::uint64_t>(d * d);
+      }
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(picture.size()) * 3 / 4 / double(sum));
+  }
+
+  // A still WebP file's chunks after its RIFF header and VP8X chunk: the frame's data.
+  static bool frame_chunks(const std::string& file, std::string& frame) {
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+      const std::size_t size = le32(file, at + 4), whole = 8 + size + (size & 1);
+      if (at + whole > file.size()) return false;
+      if (file.compare(at, 4, "VP8X") != 0) frame += file.substr(at, whole);
+      at += whole;
+    }
+    return !frame.empty();
+  }
+
   std::string& out_;
-  int fps_;
-  long long frames_;
-  WebPAnimEncoder* encoder_ = nullptr;
+  int width_, height_, fps_;
+  long long picture_;
   WebPConfig config_;
-  WebPPicture picture_;
+  float quality_ = lowest_quality;
+  // The screen now, each pixel as last coded, and the picture a decoder shows: RGBA rows.
+  std::vector<std::uint8_t> screen_, coded_, shown_;
+  std::vector<char> changed_;  // by cell
 };
 #endif
 
@@ -260,52 +420,39 @@ std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int h
 #endif
 }
 
-namespace {
-
-std::uint32_t le32(const std::string& s, std::size_t at) {
-  return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
-         std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
-}
-
-void put_le32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xff));
-}
-
-}  // namespace
-
 // An animated WebP file is a RIFF header, a VP8X chunk with the canvas and its flags, an ANIM
-// chunk and one ANMF chunk per frame. The joined file takes the first stretch's VP8X (its
-// flags joined with the others') and ANIM, then every stretch's frames in order.
-bool join_webp_stretches(const std::vector<std::string>& stretches, const std::string& path) {
-  std::string head, frames;
-  std::uint8_t flags = 0;
-  bool ok = !stretches.empty();
-  for (const std::string& stretch : stretches) {
-    ok = ok && stretch.size() >= 12 && stretch.compare(0, 4, "RIFF") == 0 && stretch.compare(8, 4, "WEBP") == 0;
-    for (std::size_t at = 12; ok && at + 8 <= stretch.size();) {
-      const std::size_t size = le32(stretch, at + 4), whole = 8 + size + (size & 1);
-      if (at + 8 + size > stretch.size()) ok = false;
-      const std::string tag = stretch.substr(at, 4);
-      if (ok && tag == "VP8X") flags |= static_cast<std::uint8_t>(stretch[at + 8]);
-      if (ok && (tag == "VP8X" || tag == "ANIM") && &stretch == &stretches.front())
-        head += stretch.substr(at, std::min(whole, stretch.size() - at));
-      if (ok && tag == "ANMF") frames += stretch.substr(at, std::min(whole, stretch.size() - at));
-      at += whole;
-    }
+// chunk and one ANMF chunk per frame: the stretches' frames, in order.
+bool join_webp_stretches(const std::vector<std::string>& stretches, int width, int height,
+                         const std::string& path) {
+#ifdef SNAKE_HAVE_WEBP
+  std::string head = "VP8X";
+  put_le(head, 10, 4);
+  put_le(head, 0x12, 4);  // animated, with alpha
+  put_le(head, static_cast<std::uint32_t>(width - 1), 3);
+  put_le(head, static_cast<std::uint32_t>(height - 1), 3);
+  head += "ANIM";
+  put_le(head, 6, 4);
+  put_le(head, 0xffffffff, 4);  // white behind, looping for ever
+  put_le(head, 0, 2);
+  std::size_t size = 4 + head.size();
+  for (const std::string& s : stretches) size += s.size();
+  if (size >= 0xfffffff0u) {
+    std::cerr << "snake: the clip " << path << " would pass the 4 GB a WebP file can hold\n";
+    return false;
   }
-  ok = ok && head.size() > 8 && head.compare(0, 4, "VP8X") == 0;
-  if (ok) {
-    head[8] = static_cast<char>(flags);
-    std::string file = "RIFF";
-    put_le32(file, static_cast<std::uint32_t>(4 + head.size() + frames.size()));
-    file += "WEBP" + head + frames;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    out.close();
-    ok = static_cast<bool>(out);
-  }
-  if (!ok) std::cerr << "snake: cannot write the clip " << path << "\n";
-  return ok;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "RIFF";
+  std::string riff_size;
+  put_le(riff_size, static_cast<std::uint32_t>(size), 4);
+  out << riff_size << "WEBP" << head;
+  for (const std::string& s : stretches) out.write(s.data(), static_cast<std::streamsize>(s.size()));
+  out.close();
+  if (out) return true;
+#else
+  (void)stretches, (void)width, (void)height;
+#endif
+  std::cerr << "snake: cannot write the clip " << path << "\n";
+  return false;
 }
 
 }  // namespace platform

@@ -28,10 +28,11 @@ ClipKind clip_kind(const std::string& path, std::string& why);
 std::unique_ptr<ClipWriter> open_gif_clip(const std::string& path, int width, int height, int fps);
 
 // A WebP clip is made in stretches side by side: a stretch that starts with the clip's
-// picture `first`, encoded into `out` by finish(); then the stretches, in order, joined
-// into one file (false after a message on stderr when it cannot be written).
+// picture `first`, its frames added to `out`; then the stretches, in order, joined into one
+// file (false after a message on stderr when it cannot be written).
 std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int height, int fps,
                                               long long first);
-bool join_webp_stretches(const std::vector<std::string>& stretches, const std::string& path);
+bool join_webp_stretches(const std::vector<std::string>& stretches, int width, int height,
+                         const std::string& path);
 
 }  // namespace platform
