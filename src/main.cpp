@@ -1,10 +1,14 @@
 // main.cpp -- the command line; runs the game in a window, headless, or as a timedemo.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "core/controller.h"
@@ -41,23 +45,42 @@ std::optional<std::set<long long>> frame_list(const std::string& text) {
   return out;
 }
 
+// The whole number `text` spells, read as the options always have been (as C's strtoll reads
+// it: 0x for hexadecimal, a leading 0 for octal), when it lies from lo to hi. A number too
+// large for 64 bits lies outside every range; it is not read as the largest one.
+bool whole_within(const std::string& text, long long lo, std::uint64_t hi) {
+  const auto sign = text.find_first_not_of(" \t\n\v\f\r");
+  if (sign == std::string::npos) return false;
+  char* end = nullptr;
+  errno = 0;
+  if (text[sign] == '-') {
+    const long long v = std::strtoll(text.c_str(), &end, 0);
+    return end == text.c_str() + text.size() && errno != ERANGE && v >= lo &&
+           (v < 0 || static_cast<std::uint64_t>(v) <= hi);
+  }
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+  return end == text.c_str() + text.size() && errno != ERANGE && v <= hi &&
+         (lo <= 0 || v >= static_cast<std::uint64_t>(lo));
+}
+
 // Checks of option values, each failing with "OPTION: message" and exit code 2.
-CLI::Validator whole_from_to(long long lo, long long hi) {
+CLI::Validator whole_from_to(long long lo, std::uint64_t hi) {
   return CLI::Validator(
       [lo, hi](std::string& text) -> std::string {
-        long long v = 0;
-        if (CLI::detail::lexical_cast(text, v) && v >= lo && v <= hi) return {};
+        if (whole_within(text, lo, hi)) return {};
         return "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + text + "\"";
       },
       "", "whole number");
 }
 
+// A frame count: no limit of its own but the frame counter's.
 CLI::Validator whole_at_least(long long lo) {
+  constexpr long long most = std::numeric_limits<long long>::max();
   return CLI::Validator(
       [lo](std::string& text) -> std::string {
-        long long v = 0;
-        if (CLI::detail::lexical_cast(text, v) && v >= lo) return {};
-        return "must be " + std::to_string(lo) + " or more, not \"" + text + "\"";
+        if (whole_within(text, lo, most)) return {};
+        return "must be " + std::to_string(lo) + " or more (at most " + std::to_string(most) +
+               "), not \"" + text + "\"";
       },
       "", "whole number");
 }
@@ -69,11 +92,12 @@ const CLI::Validator frame_numbers(
     },
     "", "frame list");
 
+// Seconds of a clip: 0 or more, and few enough that their frames fit the frame counter.
 const CLI::Validator seconds_from_zero(
     [](std::string& text) -> std::string {
       double v = 0;
-      if (CLI::detail::lexical_cast(text, v) && std::isfinite(v) && v >= 0) return {};
-      return "must be 0 or more seconds, not \"" + text + "\"";
+      if (CLI::detail::lexical_cast(text, v) && std::isfinite(v) && v >= 0 && v <= 1e15) return {};
+      return "must be 0 to 1e15 seconds, not \"" + text + "\"";
     },
     "", "seconds");
 
@@ -150,8 +174,9 @@ int main(int argc, char** argv) {
   bool headless = false, nodraw = false;
   cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")->type_name("DIR");
   cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")->type_name("DIR");
-  auto* seed_opt =
-      cli.add_option("--seed", seed, "Seed for every random draw (reproducible runs)")->type_name("N");
+  auto* seed_opt = cli.add_option("--seed", seed, "Seed for every random draw (reproducible runs)")
+                       ->type_name("N")
+                       ->check(whole_from_to(0, std::numeric_limits<std::uint64_t>::max()));
   auto* day_opt = cli.add_option("--day", day, "Day of the month the game sees (1 to 31)")
                       ->type_name("D")
                       ->check(whole_from_to(1, 31));
@@ -209,7 +234,9 @@ int main(int argc, char** argv) {
           ->type_name("S")
           ->check(seconds_from_zero);
   auto* to_opt =
-      cli.add_option("--to", clip_to, "End of the clip, seconds (default: the round's end)")->type_name("S");
+      cli.add_option("--to", clip_to, "End of the clip, seconds (default: the round's end)")
+          ->type_name("S")
+          ->check(seconds_from_zero);
   auto* fps_opt = cli.add_option("--fps", clip.fps, "Pictures a second in the clip (1 to 60)")
                       ->type_name("N")
                       ->check(whole_from_to(1, 60));

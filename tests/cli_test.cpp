@@ -171,6 +171,52 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
   }
 }
 
+// Every numeric option takes the ends of its range and refuses the numbers just beyond them,
+// and a number too large for 64 bits, which C's conversion would read as the largest one.
+// The runs have no assets, so a value taken ends the run with 1 right after the command line
+// (--to with 2 for --nodraw, as a clip running on past the round's end would take long).
+TEST(CliHeadless, NumbersOutsideAnOptionsRangeAreBadArguments) {
+  const auto dir = fresh_dir("ranges");
+  const std::string base = "--headless --assets " + dir + "/none --data-dir " + dir + "/data ";
+  const std::string clip =
+      "--replay " + std::string(SNAKE_GOLDEN) + "/../regression/level1_cleared/replay.txt --export " + dir +
+      "/c.webp ";
+  const std::string huge = "99999999999999999999";
+  struct Case {
+    std::string option, before;  // `before`: other options it needs
+    std::vector<std::string> taken, refused;
+    int taken_code = 1;
+  };
+  const Case cases[] = {
+      {"--seed", "", {"0", "18446744073709551615", "0x10", "-0"}, {"-1", "18446744073709551616", huge}},
+      {"--day", "", {"1", "31"}, {"0", "32", "-" + huge, huge}},
+      {"--frames", "", {"1", "9223372036854775807"}, {"0", "9223372036854775808", huge}},
+      {"--screenshot-at", "", {"1", "9223372036854775807"}, {"0", "9223372036854775808", huge}},
+      {"--dump-at", "", {"1,9223372036854775807"}, {"0", "9223372036854775808", "1," + huge}},
+      {"--draw-list-at", "", {"1,9223372036854775807"}, {"0", "9223372036854775808", "1," + huge}},
+      {"--scale", "", {"1", "16"}, {"0", "17", huge}},
+      {"--level", "--timedemo ", {"1", "5"}, {"0", "6", huge}},
+      {"--fps", clip, {"1", "60"}, {"0", "61", huge}},
+      {"--from", clip, {"0", "1e15"}, {"-1", "1.1e15", "1e400", huge + "e300"}},
+      {"--to", clip + "--nodraw ", {"1e15"}, {"-1", "1.1e15", "1e400", huge + "e300"}, 2},
+  };
+  for (const auto& c : cases) {
+    for (const auto& value : c.taken) {
+      SCOPED_TRACE(c.option + " " + value);
+      const auto e = snake(base + c.before + c.option + " " + value);
+      EXPECT_EQ(e.code, c.taken_code) << e.err;
+      EXPECT_EQ(e.err.find(c.option + ":"), std::string::npos) << e.err;
+    }
+    for (const auto& value : c.refused) {
+      SCOPED_TRACE(c.option + " " + value);
+      const auto e = snake(base + c.before + c.option + " " + value);
+      EXPECT_EQ(e.code, 2);
+      EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+      EXPECT_EQ(e.err.rfind("snake: " + c.option + ":", 0), 0u) << e.err;
+    }
+  }
+}
+
 TEST(CliHeadless, MissingOrBrokenAssetsExitWithOneNamingTheFile) {
   const auto data = fresh_dir("data");
   const auto nowhere = fresh_dir("none") + "/assets";
