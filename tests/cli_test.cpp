@@ -74,6 +74,32 @@ TEST(CliHeadless, WritesAScreenshotOfTheWholeScreen) {
   }
 }
 
+// A frame asked for after the run's last is said once on stderr, for each option alike,
+// and the run still ends with 0 with what it could write.
+TEST(CliHeadless, FramesAskedForAfterTheRunsEndAreNotedOnStderr) {
+  const auto dir = fresh_dir("late");
+  const std::string dump = " --dump " + dir + "/d.txt --dump-at ";
+  struct Case {
+    std::string args, note;  // note: empty when every frame asked for is run
+  };
+  const Case cases[] = {
+      {dump + "2,5", ""},
+      {dump + "2,9", "snake: the run ended at frame 5, before frame 9 of --dump-at; it is not in the dump\n"},
+      {dump + "12,2,9",
+       "snake: the run ended at frame 5, before frames 9,12 of --dump-at; they are not in the dump\n"},
+      {" --screenshot " + dir + "/s.png --screenshot-at 9",
+       "snake: the run ended at frame 5, before frame 9; the screenshot shows frame 5\n"},
+      {" --draw-list " + dir + "/l.jsonl --draw-list-at 3,6",
+       "snake: the run ended at frame 5, before frame 6 of --draw-list-at; it is not in the draw list\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto e = snake(headless(dir + "/data") + " --frames 5" + c.args);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.err, c.note);
+  }
+}
+
 // Each listed frame is framed by its number and a present; every drawing between names a
 // sheet the manifest has, or is a clear, a fill, a text or a moved view.
 TEST(CliHeadless, DrawListHoldsTheChosenFramesDrawingByDrawing) {

@@ -56,7 +56,12 @@ bool FrameLoop::step() {
   if (dump_.is_open() && (options_.dump_at.empty() ? last : options_.dump_at.count(frame_) != 0))
     dump_ << dump_line(frame_, app_->dump_state()) << '\n' << std::flush;
   if (!options_.screenshot.empty() && !shot_taken_) take_screenshot(last);
-  if (last) return false;
+  if (last) {
+    if (dump_.is_open()) note_frames_not_reached("--dump-at", options_.dump_at, "the dump");
+    if (!options_.draw_list.empty())
+      note_frames_not_reached("--draw-list-at", options_.draw_list_at, "the draw list");
+    return false;
+  }
   if (host_.take_restart_request()) start_game();
   return true;
 }
@@ -70,6 +75,20 @@ void FrameLoop::take_screenshot(bool last) {
               << *options_.screenshot_at << "; the screenshot shows frame " << frame_ << "\n";
   shot_taken_ = true;
   if (!host_.save_screenshot(options_.screenshot)) status_ = 1;
+}
+
+// Listed frames after the run's last one are left out of `what`; the run says so on
+// stderr, as it does for a screenshot asked for too late.
+void FrameLoop::note_frames_not_reached(const char* option, const std::set<long long>& frames,
+                                        const char* what) const {
+  std::string late;
+  int count = 0;
+  for (auto f = frames.upper_bound(frame_); f != frames.end(); ++f, ++count)
+    late += (count ? "," : "") + std::to_string(*f);
+  if (count == 0) return;
+  std::cerr << "snake: the run ended at frame " << frame_ << ", before frame" << (count > 1 ? "s " : " ")
+            << late << " of " << option << "; " << (count > 1 ? "they are" : "it is") << " not in "
+            << what << "\n";
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -88,6 +89,8 @@ class FrameLoop {
  private:
   void start_game();
   void take_screenshot(bool last);
+  void note_frames_not_reached(const char* option, const std::set<long long>& frames,
+                               const char* what) const;
 
   RunHost& host_;
   AppFactory make_app_;
