@@ -86,9 +86,9 @@ void FrameLoop::note_frames_not_reached(const char* option, const std::set<long 
   for (auto f = frames.upper_bound(frame_); f != frames.end(); ++f, ++count)
     late += (count ? "," : "") + std::to_string(*f);
   if (count == 0) return;
-  std::cerr << "snake: the run ended at frame " << frame_ << ", before frame" << (count > 1 ? "s " : " ")
-            << late << " of " << option << "; " << (count > 1 ? "they are" : "it is") << " not in "
-            << what << "\n";
+  std::cerr << "snake: the run ended at frame " << frame_ << ", before frame"
+            << (count > 1 ? "s " : " ") << late << " of " << option << "; "
+            << (count > 1 ? "they are" : "it is") << " not in " << what << "\n";
 }
 
 }  // namespace platform
