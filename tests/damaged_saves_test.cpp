@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -61,6 +62,7 @@ struct DamagedCase {
   std::vector<Kept> kept;
   std::vector<std::string> moved_aside;  // each kept whole as NAME.damaged
   std::string aside_holds = "";           // else: what the copy moved aside must hold
+  std::string why = "could not be read whole";  // what the line on stderr says of the file
 };
 
 double value_in(const std::string& dir, const Kept& k) {
@@ -108,7 +110,7 @@ const DamagedCase damaged_cases[] = {
      {{"setting.ini", "[game]\nhigh_score = 8\n" + std::string(17 << 20, ';')}},
      1, "",
      {{"setting.ini", "system/build", 1}},
-     {"setting.ini"}},
+     {"setting.ini"}, "", "is larger than 16 MiB and was not read"},
     {"achievements that do not parse",
      {{"setting.ini", menu_ready},
       {"day_db.ini", today},
@@ -162,6 +164,7 @@ TEST(DamagedSaves, WhatIsReadSurvivesAndWhatIsNotIsMovedAsideWhole) {
     }
     const auto run = snake(headless(dir, c.frames) + " --events " + events + input);
     ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), std::ssize(c.moved_aside)) << run.err;
     for (const auto& k : c.kept) EXPECT_EQ(value_in(dir, k), k.value) << k.file << " " << k.where;
     for (const auto& [name, text] : c.files) {
       const bool aside = std::find(c.moved_aside.begin(), c.moved_aside.end(), name) != c.moved_aside.end();
@@ -173,8 +176,9 @@ TEST(DamagedSaves, WhatIsReadSurvivesAndWhatIsNotIsMovedAsideWhole) {
       } else {
         EXPECT_NE(copy.find(c.aside_holds), std::string::npos) << copy;
       }
-      // One line naming both files, and the same in a message box.
+      // One line naming both files and why, and the same in a message box.
       EXPECT_EQ(lines_with(run.err, name + ".damaged"), 1) << run.err;
+      EXPECT_EQ(lines_with(run.err, name + " " + c.why + "; the original is kept as "), 1) << run.err;
       EXPECT_EQ(lines_with(read_file(fs::path(events).parent_path(), "events.jsonl"), name + ".damaged"), 1);
     }
   }

@@ -117,6 +117,8 @@ TEST(PlatformDataDirectory, AnUnwritableDirectoryFailsWithoutCrashing) {
   EXPECT_EQ(files.read("setting.ini"), std::nullopt);
 }
 
+// A file over the limit is not read, and says so once: in the line of the save that moves it
+// aside, not when it is read.
 TEST(PlatformDataDirectory, RefusesFilesLargerThanTheLimit) {
   const auto dir = fresh_dir("enormous");
   platform::DataDirectory files(dir);
@@ -131,12 +133,19 @@ TEST(PlatformDataDirectory, RefusesFilesLargerThanTheLimit) {
     fs::resize_file(fs::path(dir) / "replay.txt", c.size);  // sparse: no disk is used
     testing::internal::CaptureStderr();
     const auto text = files.read("replay.txt");
+    EXPECT_TRUE(files.write("replay.txt", "7\n"));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(text.has_value(), c.read);
     if (text) {
       EXPECT_EQ(text->size(), c.size);
+      EXPECT_EQ(said, "");
+      continue;
     }
-    EXPECT_EQ(said.empty(), c.read) << said;
+    EXPECT_EQ(said,
+              "snake: " + dir +
+                  "/replay.txt is larger than 16 MiB and was not read; the original is kept as " +
+                  dir + "/replay.txt.damaged\n");
+    EXPECT_EQ(fs::file_size(fs::path(dir) / "replay.txt.damaged"), c.size);
   }
 }
 

@@ -161,8 +161,8 @@ int replace_file(const std::string& target, std::string_view content) {
 }  // namespace
 
 // A replay or settings file is outside input: one larger than any the game writes is refused
-// rather than read into memory whole. The limit is checked while reading, so a file that
-// grows cannot get past it either. A plain file that is there but cannot be read is kept
+// rather than read into memory whole (and said so when it is set aside). The limit is
+// checked while reading, so a file that grows cannot get past it either. A plain file that is there but cannot be read is kept
 // from being written over; anything that is no plain file (a device, a pipe, a directory,
 // a loop of links) is neither read nor ever replaced.
 std::optional<std::string> DataDirectory::read(const std::string& name) const {
@@ -180,7 +180,7 @@ std::optional<std::string> DataDirectory::read(const std::string& name) const {
     if (errno == ELOOP) {
       leave_alone(name, file);
     } else if (errno != ENOENT && errno != ENOTDIR) {
-      damaged_.insert(name);
+      damaged_.emplace(name, not_whole);
     }
     return std::nullopt;
   }
@@ -195,13 +195,12 @@ std::optional<std::string> DataDirectory::read(const std::string& name) const {
     if (n == 0) return out;
     if (n < 0) {
       if (errno == EINTR) continue;
-      damaged_.insert(name);
+      damaged_.emplace(name, not_whole);
       return std::nullopt;
     }
     if (out.size() + static_cast<std::size_t>(n) > largest_readable_file) {
-      std::cerr << "snake: " << name << " is larger than " << (largest_readable_file >> 20)
-                << " MiB and is not read\n";
-      damaged_.insert(name);
+      damaged_[name] =
+          "is larger than " + std::to_string(largest_readable_file >> 20) + " MiB and was not read";
       return std::nullopt;
     }
     out.append(chunk, static_cast<std::size_t>(n));
@@ -220,9 +219,9 @@ bool DataDirectory::set_aside(const std::string& name, const std::string& target
   std::rename((kept + ".1").c_str(), (kept + ".2").c_str());
   std::rename(kept.c_str(), (kept + ".1").c_str());
   if (std::rename(target.c_str(), kept.c_str()) != 0 && errno != ENOENT) return false;
+  std::cerr << "snake: " << target << " " << damaged_[name] << "; the original is kept as " << kept
+            << "\n";
   damaged_.erase(name);
-  std::cerr << "snake: " << target << " could not be read whole; the original is kept as "
-            << kept << "\n";
   set_aside_.push_back({name, kept});
   return true;
 }

@@ -49,7 +49,7 @@ class DataDirectory : public Files {
   void watch(std::string replay_text);
   bool exists(const std::string& name) const override;
   std::optional<std::string> read(const std::string& name) const override;
-  void report_damage(const std::string& name) override { damaged_.insert(name); }
+  void report_damage(const std::string& name) override { damaged_.emplace(name, not_whole); }
   bool write(const std::string& name, std::string_view content) override;
   std::vector<SetAside> take_set_aside() override;
   const std::string& dir() const { return dir_; }
@@ -59,7 +59,9 @@ class DataDirectory : public Files {
   bool set_aside(const std::string& name, const std::string& target);
   void leave_alone(const std::string& name, const std::string& file) const;
   std::string dir_;
-  mutable std::set<std::string> damaged_;  // not to be written over before set aside
+  // Files not to be written over before they are set aside, each with why, as said then.
+  static constexpr const char* not_whole = "could not be read whole";
+  mutable std::map<std::string, std::string> damaged_;
   mutable std::set<std::string> left_alone_;  // no plain file: never read, never replaced
   std::vector<SetAside> set_aside_;
   bool warned_ = false;  // the directory has been reported as unwritable
