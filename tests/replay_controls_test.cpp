@@ -108,6 +108,7 @@ TEST(ReplayControls, SpeedAndSeekLandOnThePlainPlaybacksState) {
       // past it lands there, and the viewer goes on from there as watching does.
       {"5 seconds on past the end", "33000 key 34\n", 33000, 33214 + 1, false},
       {"5 seconds on past the end, then on", "33000 key 34\n", 33010, 33214 + 1 + 10, false},
+      {"5 seconds back long after the end", "34000 key 33\n", 34000, 33214 + 1 - 300, false},
       {"the start", "1000 key 36\n", 1000, 2, false},
       // At 2 times frame 400 would stand on plain frame 100 + 300 * 2: the seek goes back
       // from there.

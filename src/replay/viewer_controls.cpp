@@ -236,7 +236,8 @@ void ViewerControls::frame() {
     }
   }
   if (!done) {
-    const bool counts = viewer_open() && game_->show_replay_box.state == playing;
+    // A round at rest stays on its last frame, so a seek back counts from there.
+    const bool counts = viewer_open() && game_->show_replay_box.state == playing && !round_at_rest(*game_);
     view_->blind = !shown;
     view_->quiet = hush_;
     hush_ = false;
