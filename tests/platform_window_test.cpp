@@ -98,9 +98,18 @@ TEST(PlatformLetterbox, PointerAndPictureShareOnePlacement) {
   }
 }
 
-TEST(PlatformLetterbox, DefaultWindowScaleIsTheLargestThatFits) {
-  EXPECT_EQ(platform::largest_window_scale(1920, 1040), 1);
-  EXPECT_EQ(platform::largest_window_scale(2560, 1400), 2);
-  EXPECT_EQ(platform::largest_window_scale(3840, 2120), 3);
-  EXPECT_EQ(platform::largest_window_scale(800, 600), 1);  // too small: still 1
+TEST(PlatformLetterbox, TheFirstWindowIsTheLargestThatFitsTheDisplay) {
+  struct Case {
+    int usable_width, usable_height;
+    platform::WindowSize size;
+  };
+  const Case cases[] = {
+      {1920, 1040, {360, 640}},  {2560, 1400, {720, 1280}}, {3840, 2120, {1080, 1920}},
+      {800, 600, {315, 560}},    // shorter than the screen with its title bar: shrunk to fit
+      {300, 1000, {300, 533}},   // narrower than the screen
+      {200, 300, {180, 320}},    // never below half size
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::first_window_size(c.usable_width, c.usable_height), c.size)
+        << c.usable_width << " x " << c.usable_height;
 }

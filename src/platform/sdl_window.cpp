@@ -303,11 +303,14 @@ int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& butto
   return chosen;
 }
 
-int default_scale() {
+#ifndef __EMSCRIPTEN__
+// The page sizes its canvas to the browser instead.
+WindowSize default_window_size() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return largest_window_scale(usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {screen_width, screen_height};
+  return first_window_size(usable.w, usable.h);
 }
+#endif
 
 // One pass of the window's loop: its events taken, the frames that `seconds` of real time
 // make due run on the frame step, and the last one shown. The number of frames shown (0 when
@@ -426,11 +429,12 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   std::optional<DataDirectoryLock> lock;  // before the window opens, held until it closes
   if (!options.watched_replay) lock.emplace(data_dir);
 
-  const int scale = options.scale.value_or(default_scale());
+  const WindowSize size = options.scale ? WindowSize{screen_width * *options.scale, screen_height * *options.scale}
+                                         : default_window_size();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Snowfield Snake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        screen_width * scale, screen_height * scale, flags);
+                                        size.width, size.height, flags);
   if (!window)
     throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);

@@ -85,10 +85,20 @@ struct WindowPlacement {
   double point_y(double screen_y) const { return box.output_y(screen_y) / pixels_per_point_y; }
 };
 
-// The largest whole scale at which a window (with `decorations` pixels of title bar) fits a
-// display area, at least 1.
-inline int largest_window_scale(int usable_width, int usable_height, int decorations = 40) {
-  return std::max(1, std::min(usable_width / 360, (usable_height - decorations) / 640));
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The first window in a display area (with `decorations` pixels of title bar): at the largest
+// whole scale that fits, or on a display too small for 360 x 640 shrunk to fit it (no
+// smaller than half size, the window's least).
+inline WindowSize first_window_size(int usable_width, int usable_height, int decorations = 40) {
+  const int whole = std::min(usable_width / 360, (usable_height - decorations) / 640);
+  if (whole >= 1) return {360 * whole, 640 * whole};
+  const double fits =
+      std::max(0.5, std::min(usable_width / 360.0, (usable_height - decorations) / 640.0));
+  return {static_cast<int>(360 * fits), static_cast<int>(640 * fits)};
 }
 
 }  // namespace platform
