@@ -54,6 +54,7 @@ foreach(face KOREAN:ko:KR JAPANESE:ja:JP)
   list(GET found 1 ${name}_INDEX)
 endforeach()
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/drawing_loaded\\.cpp$")  # the drawing half is linked in
 add_library(snake_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(snake_platform PUBLIC src ${WEB_HEADERS}
   PRIVATE ${SNAKE_WEB_LIBS}/include/SDL2 ${SNAKE_WEB_LIBS}/include)

@@ -12,8 +12,7 @@
 #include <sstream>
 
 #include "core/controller.h"
-#include "platform/clip_export.h"
-#include "platform/clip_writer.h"
+#include "platform/drawing.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
 #include "platform/startup.h"
@@ -151,7 +150,7 @@ int run_timedemo(platform::RunOptions options, const std::string& file, std::opt
 int run_export(platform::RunOptions options, const platform::ClipOptions& clip,
                const std::string& file, std::optional<int> level) {
   if (!watch_saved_round(options, file)) return 2;
-  return platform::run_export(options, clip, [level](platform::Platform& p) {
+  return platform::drawing().run_export(options, clip, [level](platform::Platform& p) {
     return std::make_unique<replay::Watcher>(p, level);
   });
 }
@@ -270,7 +269,12 @@ int main(int argc, char** argv) {
     }
     if (nodraw) return usage_error("--export needs drawing: drop --nodraw");
     std::string why;
-    if (platform::clip_kind(clip.path, why) == platform::ClipKind::none) return usage_error(why);
+    try {
+      if (platform::drawing().clip_kind(clip.path, why) == platform::ClipKind::none) return usage_error(why);
+    } catch (const platform::StartupError& e) {
+      std::cerr << e.what() << "\n";
+      return 1;
+    }
   }
   const std::optional<int> watched_level =
       level_opt->count() ? std::optional<int>(level) : std::nullopt;
@@ -305,7 +309,7 @@ int main(int argc, char** argv) {
   try {
     if (timedemo_mode) return run_timedemo(o, timedemo.empty() ? replay_file : timedemo, watched_level);
     if (export_mode) return run_export(o, clip, replay_file, watched_level);
-    return headless ? platform::run_headless(o, make_game) : platform::run_window(o, make_game);
+    return headless ? platform::run_headless(o, make_game) : platform::drawing().run_window(o, make_game);
   } catch (const platform::ScriptError& e) {
     std::cerr << e.what() << "\n";
     return 2;

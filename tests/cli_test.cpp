@@ -274,6 +274,32 @@ TEST(CliHeadless, MissingOrBrokenAssetsExitWithOneNamingTheFile) {
   }
 }
 
+// The drawing half is a module beside the binary: a run that draws nothing never loads it,
+// and a run that draws without it stops with one line naming it.
+TEST(CliHeadless, RunsWithoutDrawingNeedNoDrawingModule) {
+  const auto dir = fresh_dir("alone");
+  fs::copy_file(SNAKE_BINARY, dir + "/snake");
+  auto run = [&](const std::string& args) {
+    const std::string command = dir + "/snake " + args + " >" + dir + "/out 2>" + dir + "/err";
+    const int status = std::system(command.c_str());
+    return Exit{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir, "out"), read_file(dir, "err")};
+  };
+  Exit e = run(headless(dir + "/data") + " --nodraw --frames 3");
+  EXPECT_EQ(e.code, 0) << e.err;
+  e = run(std::string("--timedemo --nodraw --assets ") + SNAKE_ASSETS + " --data-dir " + dir + "/data");
+  EXPECT_EQ(e.code, 0) << e.err;
+  EXPECT_EQ(e.out.rfind("frames=", 0), 0u) << e.out;
+  for (const std::string& args : {headless(dir + "/data") + " --frames 3",
+                                 std::string("--export ") + dir + "/clip.webp --assets " + SNAKE_ASSETS +
+                                     " --data-dir " + dir + "/data"}) {
+    SCOPED_TRACE(args);
+    e = run(args);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.err.find("snake_drawing.so"), std::string::npos) << e.err;
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+  }
+}
+
 // A sheet whose header is sound but whose chunks are cut or damaged is refused at start-up,
 // before anything is drawn, with the same single line as any other broken asset.
 TEST(CliHeadless, SheetsWithDamagedChunksExitWithOneNamingTheFile) {

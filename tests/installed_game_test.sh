@@ -6,7 +6,7 @@ build=$1 prefix=$2
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 id=org.snowfieldsnake.Snake
-for f in bin/snake share/snake/assets/manifest.json share/applications/$id.desktop \
+for f in bin/snake lib/snake/snake_drawing.so share/snake/assets/manifest.json share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done

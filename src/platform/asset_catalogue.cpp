@@ -8,7 +8,6 @@
 #include "platform/manifest.h"
 #include "platform/plain_text.h"
 #include "platform/services.h"
-#include "platform/sheet_pixels.h"
 #include "platform/sound_length.h"
 #include "platform/startup.h"
 

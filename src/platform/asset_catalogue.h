@@ -1,10 +1,7 @@
 // asset_catalogue.h -- the manifest of the art and sound, checked file by file at start-up.
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
-#include <memory>
 #include <string>
 
 #include "platform/manifest.h"
@@ -12,12 +9,6 @@
 #include "platform/sheet_pixels.h"
 
 namespace platform {
-
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Every sprite sheet's size read from its PNG header and every sound file checked; throws
 // StartupError (naming the file) when one is missing, is no PNG or WAV, or is smaller than

@@ -18,7 +18,7 @@
 
 namespace platform {
 
-class DrawList;
+class Canvas;
 
 struct RunOptions {
   std::string data_dir;    // empty: the user's data directory
@@ -44,7 +44,8 @@ struct RunOptions {
 };
 
 // Both runners throw StartupError (exit code 1) and ScriptError (exit code 2); otherwise
-// they return the process's exit code.
+// they return the process's exit code. The window is the drawing half's (drawing.h): the
+// command line reaches it as drawing().run_window.
 int run_headless(const RunOptions& options, const AppFactory& make_app);
 int run_window(const RunOptions& options, const AppFactory& make_app);
 
@@ -91,13 +92,11 @@ class HeadlessSession : public RunHost {
   void set_shortcuts(bool on);
 
  private:
-  struct Canvas;
   // First: nothing is read or written before it is held. A session that only watches the
   // directory (--replay, the timedemo) writes nothing and takes no lock.
   std::optional<DataDirectoryLock> lock_;
   std::string assets_dir_;
   std::unique_ptr<Canvas> canvas_;  // null with --nodraw
-  std::unique_ptr<DrawList> draw_list_;
   std::ofstream frame_times_;
   long long frame_ = 0;
   std::chrono::steady_clock::time_point frame_started_;

@@ -16,6 +16,7 @@
 #include "platform/asset_catalogue.h"
 #include "platform/draw_list.h"
 #include "platform/platform.h"
+#include "platform/sdl_surface.h"
 #include "platform/startup.h"
 
 namespace platform {

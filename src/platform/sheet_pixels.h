@@ -8,24 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_header.h"
+
 namespace platform {
-
-// A sheet file as its chunk headers describe it, pixels not decoded.
-struct PictureSize {
-  int width = 0, height = 0;
-  // The generator writes its sheets in bands (a private `baND` chunk says so): every
-  // `band_rows` rows the zlib stream is flushed in full and a new IDAT chunk begins, and the
-  // band's first row is filtered without the row above, so a band decodes without the rows
-  // before it. The file offset of each band's IDAT chunk; none for any other PNG, whose rows
-  // decode only one after another.
-  int band_rows = 0;
-  std::vector<long> band_chunks;
-};
-
-// The width and height a PNG file's header gives, and its bands; nothing when it is no PNG,
-// its chunks do not run, one after another, to an IEND within the file, or its band table
-// does not fit its IDAT chunks.
-std::optional<PictureSize> png_size(const std::string& path);
 
 // Rows [first, first + count), columns [0, width), of the PNG file `path` decoded as
 // ARGB8888 into `out` (rows `pitch` bytes apart), exactly as SDL_image decodes them and

@@ -14,7 +14,8 @@ namespace platform {
 namespace {
 
 std::uint32_t little_endian32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 
 std::uint16_t little_endian16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
@@ -49,15 +50,16 @@ std::optional<std::uint64_t> sample_frames(std::FILE* file, WavFormat& format) {
   bool have_format = false;
   while (at + 8 <= size) {
     unsigned char chunk[8];
-    if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk)
+    if (std::fseek(file, at, SEEK_SET) != 0 ||
+        std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk)
       return std::nullopt;
     const std::uint32_t length = little_endian32(chunk + 4);
     if (length > static_cast<std::uint64_t>(size - at - 8)) return std::nullopt;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       unsigned char f[16];
       if (length < sizeof f || std::fread(f, 1, sizeof f, file) != sizeof f) return std::nullopt;
-      format = {little_endian16(f), little_endian16(f + 2), little_endian16(f + 12), little_endian16(f + 14),
-                little_endian32(f + 4)};
+      format = {little_endian16(f), little_endian16(f + 2), little_endian16(f + 12),
+                little_endian16(f + 14), little_endian32(f + 4)};
       have_format = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!have_format || !format.playable()) return std::nullopt;

@@ -1,13 +1,15 @@
 // startup.cpp -- locating the assets, the data directory and the font faces; the first journal.
 #include "platform/startup.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/drawing.h"
 #include "platform/plain_text.h"
 
 namespace platform {
@@ -21,46 +23,34 @@ bool has_manifest(const fs::path& dir) {
   return fs::is_regular_file(dir / "manifest.json", ec);
 }
 
-fs::path executable_dir() {
-  std::error_code ec;
-  const auto exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path();
-  char* base = SDL_GetBasePath();
-  fs::path dir = base ? fs::path(base) : fs::current_path();
-  SDL_free(base);
+// The user's data directory for the game as SDL names it: $XDG_DATA_HOME/snake/, else
+// $HOME/.local/share/snake/, each missing folder of it made (readable by the user alone);
+// empty when neither variable is set or a folder cannot be made.
+std::string user_data_dir() {
+  const char* base = std::getenv("XDG_DATA_HOME");
+  std::string dir;
+  if (base)
+    dir = base;
+  else if (const char* home = std::getenv("HOME"))
+    dir = std::string(home) + "/.local/share";
+  else
+    return {};
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  dir += "snake/";
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    const std::string folder = dir.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  }
   return dir;
 }
 
-// Opens a font file named in services.ini as the renderer will and asks it for the letters
-// of its language, so that a file that cannot draw the game's texts stops every run, drawing
-// or not.
-void check_named_face(const FontChoice& font, TextFace face) {
-  const bool started = TTF_WasInit() == 0;
-  if (started && TTF_Init() != 0)
-    throw StartupError(std::string("snake: cannot start the font renderer (") + TTF_GetError() + ")");
-  struct Quit {
-    bool quit;
-    ~Quit() {
-      if (quit) TTF_Quit();
-    }
-  } quit{started};
-  const std::string how_to_fix = "named in services.ini; fix the setting or install it";
-  TTF_Font* f = TTF_OpenFontIndex(font.file.c_str(), default_text_size, font.index);
-  if (!f)
-    throw StartupError("snake: cannot open the font file " + shown(font.file) + " (" +
-                       shown(TTF_GetError()) + "; " + how_to_fix + ")");
-  // A Hangul syllable for the Korean face, a kana and a kanji for the Japanese one.
-  const bool letters = face == TextFace::korean
-                           ? TTF_GlyphIsProvided32(f, 0xBE4C) != 0
-                           : TTF_GlyphIsProvided32(f, 0x30D3) != 0 && TTF_GlyphIsProvided32(f, 0x5B89) != 0;
-  TTF_CloseFont(f);
-  if (!letters)
-    throw StartupError("snake: the font file " + shown(font.file) + " has no " +
-                       (face == TextFace::korean ? "Korean" : "Japanese") + " letters (" +
-                       how_to_fix + ")");
-}
-
 }  // namespace
+
+std::string executable_dir() {
+  std::error_code ec;
+  const auto exe = fs::read_symlink("/proc/self/exe", ec);
+  return (ec ? fs::current_path() : exe.parent_path()).string();
+}
 
 std::string find_assets_dir(const std::string& option) {
   if (!option.empty()) {
@@ -79,11 +69,8 @@ std::string find_assets_dir(const std::string& option) {
 
 std::string find_data_dir(const std::string& option) {
   if (!option.empty()) return option;
-  char* pref = SDL_GetPrefPath("", "snake");
-  if (!pref) return (fs::current_path() / "snake-data").string();
-  std::string dir = pref;
-  SDL_free(pref);
-  return dir;
+  const std::string dir = user_data_dir();
+  return dir.empty() ? (fs::current_path() / "snake-data").string() : dir;
 }
 
 FontFaces find_fonts(const Config& config, const std::string& assets_dir) {
@@ -106,12 +93,10 @@ FontFaces find_fonts(const Config& config, const std::string& assets_dir) {
       throw StartupError("snake: missing font file " + shown(file.string()) +
                          " (named in services.ini; fix the setting or install it)");
     faces[i] = {file.string(), 0};
-    check_named_face(faces[i], face);
+    drawing().check_named_face(faces[i], face);
   }
   return faces;
 }
-
-void settle_processor_features() { SDL_HasSSE2(); }
 
 void install_replay_file(Files& files, const std::string& assets_dir) {
   if (files.exists("replay.txt")) return;

@@ -20,12 +20,16 @@ class StartupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The directory of the running binary.
+std::string executable_dir();
+
 // The assets directory: `option` when given, else beside the binary (<exe dir>/assets), else
 // the installed copy (<prefix>/share/snake/assets). Throws StartupError when none has a
 // manifest.
 std::string find_assets_dir(const std::string& option);
 
-// The data directory: `option` when given, else the user's data directory for the game.
+// The data directory: `option` when given, else the user's data directory for the game
+// ($XDG_DATA_HOME/snake/ or ~/.local/share/snake/, made when missing).
 std::string find_data_dir(const std::string& option);
 
 // Reads the manifest and every sheet's and sound's header; throws StartupError naming
@@ -43,8 +47,9 @@ FontFaces find_fonts(const Config& config, const std::string& assets_dir);
 
 // SDL works out once, on first use, which processor features its blitters may use, without
 // a lock: threads that ask first at the same moment can leave a feature out, and a blend
-// then rounds differently (text edges a level or two apart between runs). Asked here, on
-// the main thread before any other thread exists, every run of this machine blends alike.
+// then rounds differently (text edges a level or two apart between runs). Asked before a
+// canvas or a window is made, on the main thread before any other thread exists, every run
+// of this machine blends alike. (The drawing half's.)
 void settle_processor_features();
 
 // Copies the assets' empty journal into the data directory when it has no replay.txt yet.
