@@ -84,7 +84,7 @@ void write_png(const std::string& path, const Image& image, int band_rows) {
   // One zlib stream over the whole picture (any decoder reads it straight through), flushed
   // in full at each band's end: the next band's bytes need nothing that came before them.
   z_stream z{};
-  if (deflateInit2(&z, 6, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
+  if (deflateInit2(&z, 3, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("zlib could not start for " + path);
   std::unique_ptr<z_stream, int (*)(z_stream*)> ender(&z, &deflateEnd);
   Bytes filtered, packed;
