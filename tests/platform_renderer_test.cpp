@@ -361,6 +361,35 @@ TEST(PlatformRenderer, ALargeSheetLetGoDrawsTheSameWhenDrawnAgain) {
   EXPECT_TRUE(picture(true) == first);
 }
 
+// A frame expected for a while is decoded a little each frame beforehand, and one still half
+// decoded when drawn is finished then: the picture is the same as when it is decoded only
+// when drawn. Frame 20 sits alone in the last row of the portraits, frame 10 in a full one.
+TEST(PlatformRenderer, AFrameReadiedAheadDrawsAsOneDecodedWhenDrawn) {
+  const auto picture_after = [](int frames_expected) {
+    platform::RunOptions o;
+    o.assets_dir = SNAKE_ASSETS;
+    o.data_dir = testing_support::fresh_dir("render-data");
+    platform::HeadlessSession session(o);
+    auto& r = session.platform().renderer();
+    for (int i = 0; i < frames_expected; ++i) {
+      session.begin_picture();
+      r.expect_sprite(Sprite::version, 20);
+      r.expect_sprite(Sprite::version, 10);
+      session.end_picture();
+    }
+    session.begin_picture();
+    r.draw_sprite(Sprite::version, 20, 0, 0);
+    r.draw_sprite(Sprite::version, 10, -200, 0, 1, 1, 0, {200, 100, 50}, 0.6);
+    session.end_picture();
+    std::vector<Colour> pixels;
+    for (int y = 0; y < 640; y += 2)
+      for (int x = 0; x < 360; x += 2) pixels.push_back(session.pixel(x, y));
+    return pixels;
+  };
+  const auto cold = picture_after(0);
+  for (const int frames : {1, 3, 20}) EXPECT_TRUE(picture_after(frames) == cold) << frames << " frames expected";
+}
+
 // The renderer's own blends (sparse sheets, opaque frames, stretched pixels) against SDL's
 // paths: every pixel the same, over a background of many colours.
 TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {

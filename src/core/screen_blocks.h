@@ -18,6 +18,8 @@ void options(core::Controller& g);            // screen 7
 void control_console(core::Controller& g);    // screen 10
 void system_console(core::Controller& g);     // screen 11
 void bonus_reveal(core::Controller& g);       // screen 13
+// While a round can open the reveal: its art for the character in play may be drawn soon.
+void expect_reveal_art(core::Controller& g);
 void lottery(core::Controller& g);            // screen 15
 }  // namespace screens
 

@@ -141,6 +141,10 @@ class Renderer {
   virtual int sprite_width(Sprite s) const = 0;   // one frame
   virtual int sprite_height(Sprite s) const = 0;
   virtual int sprite_frames(Sprite s) const = 0;
+  // Frame `frame` of `s` may be drawn soon: a renderer that decodes its sheets when first
+  // drawn readies it a little each frame before, so that no frame waits long for it. Draws
+  // nothing and changes no picture.
+  virtual void expect_sprite(Sprite, int) {}
 };
 
 // A renderer whose drawing calls do nothing: the base of the ones that only answer sizes and

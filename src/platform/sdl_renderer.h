@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -79,6 +80,7 @@ class SdlRenderer : public Renderer {
   int sprite_width(Sprite s) const override { return sheet(s).frame_width; }
   int sprite_height(Sprite s) const override { return sheet(s).frame_height; }
   int sprite_frames(Sprite s) const override { return sheet(s).frames; }
+  void expect_sprite(Sprite s, int frame) override;
 
  private:
   struct Text {
@@ -120,13 +122,18 @@ class SdlRenderer : public Renderer {
     std::vector<std::uint32_t> row_first;  // runs of row y: [row_first[y], row_first[y + 1])
     std::vector<std::array<std::uint16_t, 2>> runs;  // [first, end) columns
   };
-  // One row of frames of a sheet: decoded when a frame of it is first drawn, and a large one
-  // let go again once none of its frames has been drawn for a while.
+  // One row of frames of a sheet: decoded when a frame of it is first drawn, or a little each
+  // frame before while it is expected, and a large one let go again once none of its frames
+  // has been drawn or expected for a while.
   struct Band {
     SDL_Texture* texture = nullptr;
     Coverage coverage;
     long long last_drawn = 0;
     bool broken = false;  // would not decode: drawn as nothing
+    // While it is being decoded: the rows still to come, and the picture they go into.
+    std::unique_ptr<SheetRows> pending;
+    SurfacePtr picture;
+    bool ready() const { return texture && !pending; }
   };
   const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
   int frame_index(Sprite s, int frame) const;
@@ -140,9 +147,17 @@ class SdlRenderer : public Renderer {
   Band* band(Sprite s, int frame);
   SDL_Texture* texture(Sprite s, int frame);
   const Coverage& coverage(Sprite s, int frame) { return band(s, frame)->coverage; }
-  void load_band(Sprite s, int row, Band& b);
+  // Decodes up to `rows` more rows of the band (starting it when it has not started).
+  void decode_band(Sprite s, int row, Band& b, int rows);
+  bool start_band(Sprite s, int row, Band& b);
+  void finish_band(Band& b);
+  void give_up_band(Sprite s, Band& b, const std::string& error);
   void release_idle_bands();
-  void survey(Sprite s, int row, Coverage& c, SDL_Surface* picture);
+  // Spends the frame's decoding allowance on the bands expected in the frame before.
+  void decode_expected_bands();
+  // What is known of the band's row `y` once it is decoded: whether its frames stay opaque,
+  // and its visible runs.
+  void survey_row(Sprite s, int row, Coverage& c, SDL_Surface* picture, int y);
   // Copies `src` of the sheet of `s` onto `dst` with this blend colour and alpha, without a
   // blend when the frame is opaque and drawn as it is.
   void copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,
@@ -174,6 +189,7 @@ class SdlRenderer : public Renderer {
   std::array<std::string, sprite_count> files_;
   std::array<PictureSize, sprite_count> sizes_;
   std::array<std::vector<Band>, sprite_count> bands_;
+  std::vector<std::pair<Sprite, int>> expected_;  // sheet and band, in the order expected
   long long frames_begun_ = 0;
   // Where SDL's rotation puts a turned rectangle: found once per placement by letting SDL draw
   // it on a scratch picture, as runs [first, end) of covered columns by row.

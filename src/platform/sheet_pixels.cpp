@@ -230,6 +230,7 @@ SheetRows::~SheetRows() = default;
 
 bool SheetRows::read(int rows, void* out, int pitch) {
   if (!error_.empty()) return false;
+  if (rows <= 0) return true;
   if (!banded_) {
     if (!decode_png_rows(path_, first_, count_, width_, out, pitch)) {
       error_ = "it does not decode";

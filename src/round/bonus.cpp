@@ -107,16 +107,24 @@ void resolve_bonus_chance(core::Controller& g) {
   }
 }
 
+bool chance_opens_reveal(const core::Controller& g) {
+  return !g.attract_demo() && g.option_database.sound == 1;
+}
+
+bool next_pickup_opens_chance(const core::Controller& g) {
+  return std::fmod(g.tail_long, g.bonus.length_step) == 0;
+}
+
 void start_bonus_chance(core::Controller& g) {
   auto& b = g.bonus;
-  if (std::fmod(g.tail_long, b.length_step) != 0) return;
+  if (!next_pickup_opens_chance(g)) return;
   b.frames_left = g.game_speed * b.window_factor;
   b.shown_y = 360;  // below the board, at the top of the score area
   b.active = 1;
   b.shown_width = 2 * b.rest_width;  // the panel starts at double size
   b.shown_height = 2 * b.rest_height;
   b.shown_alpha = 0;
-  if (!g.attract_demo() && g.option_database.sound == 1) {
+  if (chance_opens_reveal(g)) {
     assets::play_round_effect(g, Sound::success_bgm);
     // The art reveal behind the board starts (again) from its initialisation.
     core::open_screen(g, core::Screen::bonus_reveal);

@@ -66,6 +66,7 @@ void draw_play_screen(core::Controller& g) {
   draw_pause_layers(g);
   replay::draw_memory_meter(g);
   g.draw().set_colour(platform::white);
+  if (chance_opens_reveal(g) && next_pickup_opens_chance(g)) screens::expect_reveal_art(g);
 }
 
 void play_screen(core::Controller& g) {

@@ -87,6 +87,14 @@ void draw_reveal(core::Controller& g) {
 
 }  // namespace
 
+void expect_reveal_art(core::Controller& g) {
+  const int character = static_cast<int>(g.__main_character);
+  if (character < 0 || character > 2) return;
+  // Any picture start_reveal may choose.
+  for (int f = 0; f < frames_per_character - 1; ++f)
+    g.draw().expect_sprite(platform::Sprite::reveal_art, character * frames_per_character + f);
+}
+
 void bonus_reveal(core::Controller& g) {
   if (core::screen_starts(g, core::Screen::bonus_reveal)) start_reveal(g);
   if (g.spell_anime_x != 0) g.spell_anime_x += (0 - g.spell_anime_x) / 10;

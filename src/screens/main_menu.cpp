@@ -287,8 +287,18 @@ void draw_credit(core::Controller& g) {
   g.draw().set_colour(platform::white);
 }
 
+// A swipe brings the next character in at once, in the current one's pose; at a re-roll the
+// character on screen may take any of its poses, and so may the next one once a swipe that
+// has begun chooses it.
+void expect_portraits(core::Controller& g) {
+  g.draw().expect_sprite(Sprite::version, frame_index(g.version_select + 7));
+  expect_poses(g, g.__main_character);
+  if (g.rdy_change == 1) expect_poses(g, std::fmod(g.__main_character + 1, 3));
+}
+
 void draw_main_menu(core::Controller& g) {
   auto& d = g.draw();
+  expect_portraits(g);
   d.set_colour(platform::white);
   d.set_text_align(0, 0);
   if (g.rdy_change == 0)

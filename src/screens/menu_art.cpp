@@ -25,7 +25,14 @@ void reroll_pose_on_timer(core::Controller& g) {
   if (g.version_buffer > 0 && std::fmod(g.timer, g.version_buffer) == 0) reroll_pose(g);
 }
 
+void expect_poses(core::Controller& g, double character) {
+  constexpr int poses = 7;
+  const int first = frame_index(character) * poses;
+  for (int f = first; f < first + poses; ++f) g.draw().expect_sprite(Sprite::version, f);
+}
+
 void draw_portrait(core::Controller& g) {
+  expect_poses(g, g.__main_character);
   const Point at = character_anchor(g.__main_character);
   const auto blend = g.option_database.umbrel == 1 ? platform::black : platform::white;
   g.draw().draw_sprite(Sprite::version, frame_index(g.version_select), at.x, at.y, 1, 1, 0, blend,

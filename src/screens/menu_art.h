@@ -26,6 +26,9 @@ void reroll_pose_on_timer(core::Controller& g);
 // Frame `version_select` of `version` at the current character's anchor, unscaled and opaque;
 // black in umbrel mode.
 void draw_portrait(core::Controller& g);
+// The seven poses of character `character` may be drawn soon (a re-roll, a swipe): asked of
+// the renderer every frame they may, so that none waits for its pixels when it comes.
+void expect_poses(core::Controller& g, double character);
 
 // The button's cell (`label_column`, `label_row`) of the label sheet at its current (x, y).
 void draw_label_cell(core::Controller& g, const core::EasedBox& box);
