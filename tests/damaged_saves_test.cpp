@@ -259,9 +259,15 @@ TEST(DamagedSaves, AnUnwritableDataDirectoryIsReportedOnce) {
   const auto parent = fresh_dir("unwritable");
   write_file(parent, "blocker", "");
   // The launch counter, the first journal and the achievement of the main menu all fail.
-  const auto run = snake(headless(parent + "/blocker/data", 5));
+  const auto events = fresh_dir("unwritable-events") + "/events.jsonl";
+  const auto run = snake(headless(parent + "/blocker/data", 5) + " --events " + events);
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(lines_with(run.err, "cannot save"), 1) << run.err;
+  // The player is told too, in a box, once (both languages: none is chosen yet).
+  const std::string log = read_file(fs::path(events).parent_path(), "events.jsonl");
+  EXPECT_EQ(lines_with(log, "\"message\""), 1) << log;
+  EXPECT_EQ(lines_with(log, "저장할 수 없어서"), 1) << log;
+  EXPECT_EQ(lines_with(log, "保存できない"), 1) << log;
 }
 
 TEST(DamagedSaves, OutsideFilesThatCannotBeUsedStopTheStartWithOneLine) {

@@ -164,8 +164,8 @@ TEST(Settings, AFileMovedAsideIsToldInTheChosenLanguage) {
     auto& g = game.g();
     settings::advance_launch_counter(g);
     g.language_tmp = c.language;
-    settings::tell_set_aside_files(g);
-    settings::tell_set_aside_files(g);  // told once
+    settings::tell_file_troubles(g);
+    settings::tell_file_troubles(g);  // told once
     const auto boxes = game.events("message");
     ASSERT_EQ(boxes.size(), 1u);
     const auto text = boxes[0]["text"].get<std::string>();

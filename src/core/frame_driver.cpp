@@ -92,7 +92,7 @@ void Controller::frame() {
   run_screen_shake(*this);
   draw_backdrop(*this);
   run_screen_blocks(*this);
-  settings::tell_set_aside_files(*this);
+  settings::tell_file_troubles(*this);
   draw_footer(*this);
 }
 

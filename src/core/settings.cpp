@@ -143,20 +143,26 @@ void store_lottery_result(Controller& g) {
   ini.save();
 }
 
-void tell_set_aside_files(Controller& g) {
-  for (const auto& file : g.io.files().take_set_aside()) {
-    const std::string korean = file.name + " 파일을 다 읽을 수 없어서 원본을 " + file.kept_as +
-                               "(으)로 옮겨 두었습니다.";
-    const std::string japanese = file.name + " を読み切れなかったため、元のファイルを " +
-                                 file.kept_as + " として残しました。";
-    if (in_korean(g)) {
-      g.io.dialogs().message(korean);
-    } else if (in_japanese(g)) {
-      g.io.dialogs().message(japanese);
-    } else {
-      g.io.dialogs().message(korean + "\r\n" + japanese);
-    }
+namespace {
+void tell(Controller& g, const std::string& korean, const std::string& japanese) {
+  if (in_korean(g)) {
+    g.io.dialogs().message(korean);
+  } else if (in_japanese(g)) {
+    g.io.dialogs().message(japanese);
+  } else {
+    g.io.dialogs().message(korean + "\r\n" + japanese);
   }
+}
+}  // namespace
+
+void tell_file_troubles(Controller& g) {
+  auto& files = g.io.files();
+  for (const auto& file : files.take_set_aside())
+    tell(g, file.name + " 파일을 다 읽을 수 없어서 원본을 " + file.kept_as + "(으)로 옮겨 두었습니다.",
+         file.name + " を読み切れなかったため、元のファイルを " + file.kept_as + " として残しました。");
+  if (const auto dir = files.take_save_failure())
+    tell(g, *dir + "에 저장할 수 없어서 이번 진행 상황은 남지 않습니다.",
+         *dir + "に保存できないため、今回の進行状況は残りません。");
 }
 
 }  // namespace core::settings

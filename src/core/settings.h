@@ -102,7 +102,7 @@ void store_leaving_game(Controller& g);
 void store_lottery_result(Controller& g);
 // A message box, in the chosen language (both while none is chosen), for every file of the
 // data directory that was moved aside before being written over because it could not be
-// read whole.
-void tell_set_aside_files(Controller& g);
+// read whole, and once when saving there has begun to fail.
+void tell_file_troubles(Controller& g);
 
 }  // namespace core::settings

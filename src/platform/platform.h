@@ -194,6 +194,8 @@ class Files {
   virtual bool write(const std::string& name, std::string_view content) = 0;
   // The files moved aside since the last call, oldest first, for telling the player.
   virtual std::vector<SetAside> take_set_aside() = 0;
+  // The data directory, once, after its first save that failed, for telling the player.
+  virtual std::optional<std::string> take_save_failure() = 0;
 };
 
 class Random {

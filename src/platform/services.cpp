@@ -246,6 +246,7 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
   // One message for the directory, however many of its files fail.
   if (error != 0 && !warned_) {
     warned_ = true;
+    save_failure_ = dir_;
     std::cerr << "snake: cannot save " << target << " (" << std::strerror(error)
               << "); progress in " << dir_ << " will not be saved\n";
   }
