@@ -79,6 +79,8 @@ bool render_pictures(HeadlessSession& session, const TimedemoFactory& make_app, 
   auto app = make_app(session.platform());
   app->start_up();
   for (long long frame = 1, k = from; k < to; ++frame) {
+    // Only the frames of the pictures are drawn; a picture is all drawn in its own frame.
+    session.platform().set_unseen(frame != span.frame_of(k));
     step(session, *app, frame);
     if (frame != span.frame_of(k)) continue;
     int pitch = 0;

@@ -89,7 +89,7 @@ class HeadlessPlatform : public Platform, public FrameHost {
   ~HeadlessPlatform() override;
 
   const Input& input() const override { return input_; }
-  Renderer& renderer() override { return *renderer_; }
+  Renderer& renderer() override { return unseen_ ? *unseen_ : *renderer_; }
   Audio& audio() override { return audio_; }
   Files& files() override { return files_; }
   DataDirectory& data_directory() { return files_; }
@@ -116,6 +116,11 @@ class HeadlessPlatform : public Platform, public FrameHost {
   const HeadlessOptions& options() const { return options_; }
   // Replaces the renderer (the runner installs the software renderer when it draws).
   void set_renderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+  // While on, the game's frames draw nothing (a clip's frames between its pictures).
+  void set_unseen(bool on) {
+    if (on != unseen()) unseen_ = on ? std::make_unique<BlindRenderer>(*renderer_) : nullptr;
+  }
+  bool unseen() const { return unseen_ != nullptr; }
 
   // What the application asked for at the end of the last frame.
   bool end_requested = false;
@@ -132,6 +137,7 @@ class HeadlessPlatform : public Platform, public FrameHost {
   AssetConfig config_;
   LocalAchievements achievements_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<BlindRenderer> unseen_;
 };
 
 // Draws nothing; knows the sprites' frame sizes from the manifest when there is one.

@@ -39,11 +39,11 @@ void HeadlessSession::take_input(const App& app, long long frame, bool new_edges
 void HeadlessSession::clear_input_edges() { platform_->clear_input_edges(); }
 
 void HeadlessSession::begin_picture() {
-  if (canvas_) canvas_->begin_picture(frame_);
+  if (canvas_ && !platform_->unseen()) canvas_->begin_picture(frame_);
 }
 
 void HeadlessSession::end_picture() {
-  if (canvas_) canvas_->end_picture();
+  if (canvas_ && !platform_->unseen()) canvas_->end_picture();
 }
 
 void HeadlessSession::end_frame() {

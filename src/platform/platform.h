@@ -161,6 +161,25 @@ class DrawsNothing : public Renderer {
   void draw_text(double, double, std::string_view) override {}
 };
 
+// Draws nothing, but the drawing settings go to and come from the real renderer, as do the
+// sprites' sizes, so that the next frame drawn there is drawn as it would have been (a
+// seek's unseen frames, a clip's frames between its pictures).
+class BlindRenderer : public DrawsNothing {
+ public:
+  explicit BlindRenderer(Renderer& r) : r_(r) {}
+  void set_colour(Colour c) override { r_.set_colour(c); }
+  Colour colour() const override { return r_.colour(); }
+  void set_text_align(int h, int v) override { r_.set_text_align(h, v); }
+  void set_text_alpha(double alpha) override { r_.set_text_alpha(alpha); }
+  void set_text_size(int pixels) override { r_.set_text_size(pixels); }
+  int sprite_width(Sprite s) const override { return r_.sprite_width(s); }
+  int sprite_height(Sprite s) const override { return r_.sprite_height(s); }
+  int sprite_frames(Sprite s) const override { return r_.sprite_frames(s); }
+
+ private:
+  Renderer& r_;
+};
+
 class Audio {
  public:
   virtual ~Audio() = default;

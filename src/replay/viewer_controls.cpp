@@ -20,23 +20,6 @@ constexpr double fast_forward = 8;
 constexpr long long seek_frames = 5 * 60;  // 5 seconds
 constexpr double playing = 1, paused = 0;
 
-// Draws nothing; sizes and the text settings still come from the real renderer.
-class BlindRenderer : public platform::DrawsNothing {
- public:
-  explicit BlindRenderer(platform::Renderer& r) : r_(r) {}
-  void set_colour(Colour c) override { r_.set_colour(c); }
-  Colour colour() const override { return r_.colour(); }
-  void set_text_align(int h, int v) override { r_.set_text_align(h, v); }
-  void set_text_alpha(double alpha) override { r_.set_text_alpha(alpha); }
-  void set_text_size(int pixels) override { r_.set_text_size(pixels); }
-  int sprite_width(Sprite s) const override { return r_.sprite_width(s); }
-  int sprite_height(Sprite s) const override { return r_.sprite_height(s); }
-  int sprite_frames(Sprite s) const override { return r_.sprite_frames(s); }
-
- private:
-  platform::Renderer& r_;
-};
-
 class SilentAudio : public platform::Audio {
  public:
   explicit SilentAudio(platform::Audio& a) : a_(a) {}
@@ -101,7 +84,7 @@ struct ViewerControls::View : platform::Platform {
   void restart_application() override { base.restart_application(); }
 
   platform::Platform& base;
-  BlindRenderer blind_renderer;
+  platform::BlindRenderer blind_renderer;
   SilentAudio silent_audio;
   NoInput no_input;
   bool blind = false, quiet = false, deaf = false;
