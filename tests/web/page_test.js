@@ -1,8 +1,11 @@
 // page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
-// swipes; a message box waits in the canvas; the back gesture pauses the round; a reload keeps the language and the high score
-// and is served by the service worker. Screenshots (kept in OUT_DIR) are checked by region.
+// swipes; a message box waits in the canvas; the back gesture pauses the round; a reload keeps
+// the language and the high score and is served by the service worker; the data reset's
+// question is answered no by a tap and yes by the Enter key. A second phone left alone on the
+// main menu meanwhile meets the idle message and closes it with a tap. Screenshots (kept in
+// OUT_DIR) are checked by region.
 //
 // usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -197,6 +200,79 @@ async function messageBox(phone) {
   check(s.menu[2] === 1, 'the main menu is still there');
 }
 
+// Whether the frame stands still: no frame shown for `ms` (a box waits for its answer).
+async function frameWaits(phone, ms = 600) {
+  const shown = () => phone.page.evaluate(() => snakeStats.shown);
+  const before = await shown();
+  await sleep(ms);
+  return (await shown()) === before;
+}
+
+// Where a box's buttons are, in screen pixels: the card is centred on the screen and its row
+// of buttons lies some 30 pixels below the middle whatever the one-line text's height.
+const boxButtonY = 340;
+
+// A card drawn over the dimmed screen, lighter than the screen's corner.
+async function boxShown(phone, name) {
+  const file = await phone.shot(name);
+  const card = await phone.region(file, 60, 290, 240, 40);
+  const corner = await phone.region(file, 0, 560, 60, 60);
+  return card.r + card.g + card.b > corner.r + corner.g + corner.b + 150;
+}
+
+// The data reset of the system console, asked before it is done: no (a tap on its button)
+// keeps everything, yes (the Enter key) wipes the saves and starts the game again from the
+// language screen, also after a reload.
+async function dataReset(phone, best) {
+  const askReset = async () => {
+    await phone.tap(60, 366);  // the system console
+    await phone.waitFor('the system console', (s) => s.menu[11] === 1);
+    await phone.waitFor('its reset row in place', (s) => s.anime_cnt > 2);
+    await phone.tap(300, 110);  // its button
+    await phone.waitFor('the reset chosen', (s) => s.option_database[12] === 1);
+    await phone.page.goBack();  // leaving the console asks
+    await sleep(600);
+    check(await frameWaits(phone), 'the frame waits for the answer to the reset question');
+  };
+  await phone.tap(60, 426);  // the options
+  await phone.waitFor('the options', (s) => s.menu[7] === 1);
+  await sleep(1200);  // their rows are at rest
+  await askReset();
+  check(await boxShown(phone, 'korean-question'), 'the question lies on the dimmed screen');
+  await phone.tap(245, boxButtonY);  // no
+  await sleep(600);
+  check(!(await frameWaits(phone, 300)), 'a tap on no closes the question and the frames go on');
+  let s = await phone.waitFor('the options after no', (t) => t.menu[7] === 1);
+  check(s && s.language_tmp === 1 && s.h_score === best, 'no keeps the language and the high score');
+
+  await sleep(1200);
+  await askReset();
+  await phone.page.keyboard.press('Enter');  // yes, the button lit first
+  s = await phone.waitFor('the language screen after yes', (t) => t.menu[0] === 1, 8000);
+  check(s && s.h_score === 0, 'yes wipes the high score and starts again from the language screen');
+  await sleep(800);  // the wiped saves reach IndexedDB
+  await phone.page.reload({ waitUntil: 'load' });
+  await phone.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
+  s = await phone.waitFor('the language screen after a reload', (t) => t.menu[0] === 1);
+  check(s && s.menu[0] === 1 && s.h_score === 0, 'the reset is kept after a reload');
+}
+
+// 1800 frames without a touch (30 seconds, spent while the other phone plays) bring the idle
+// message up, over the frame that waits for it; a tap on its button closes it and the idle
+// count starts again.
+async function idleMessage(phone, name) {
+  await phone.waitFor(`${name}: the idle count run down`, (s) => s.wake_up < 60, 40000);
+  let waits = false;
+  for (let i = 0; i < 12 && !waits; i++) waits = await frameWaits(phone, 500);
+  check(waits, `${name}: the frame waits under the idle message`);
+  check(await boxShown(phone, `${name}-idle`), `${name}: the idle message lies on the dimmed screen`);
+  await phone.tap(180, boxButtonY);
+  await sleep(600);
+  check(!(await frameWaits(phone, 300)), `${name}: a tap on OK closes the idle message and the frames go on`);
+  const s = await phone.state();
+  check(s.menu[2] === 1 && s.wake_up > 1700, `${name}: the main menu again, its idle count started again (${s.wake_up})`);
+}
+
 // The direction with the most cells ahead before a wall, never straight back.
 function towardsRoom(s) {
   const [x, y] = [s.character_database[1][1], s.character_database[1][2]];
@@ -287,6 +363,11 @@ async function main() {
   }
   const { server, url } = await serve();
   try {
+    // A phone of 412 x 915 points in Japanese, as far as the main menu, where it is left
+    // untouched while the other phone plays, until its idle message comes.
+    const tall = await open(browser, 412, 915, 2.625, url + 'index.html');
+    await firstStart(tall, 'japanese', false);
+
     // A phone of 360 x 640 points in Korean: the whole way, then a reload.
     const phone = await open(browser, 360, 640, 2.625, url + 'index.html');
     console.log(`first frame ${phone.firstFrameMs} ms after the page was asked for`);
@@ -309,11 +390,11 @@ async function main() {
     const offline = await phone.waitFor('the main menu offline', (s) => s.menu[2] === 1);
     check(offline && offline.h_score === best, 'the game starts offline with its saves');
     await phone.page.setOfflineMode(false);
+    await sleep(1200);  // the main menu's buttons are at rest
+    await dataReset(phone, best);
     check(phone.errors.length === 0, `no page error (${phone.errors.join(' | ')})`);
 
-    // A phone of 412 x 915 points in Japanese, as far as the main menu.
-    const tall = await open(browser, 412, 915, 2.625, url + 'index.html');
-    await firstStart(tall, 'japanese', false);
+    await idleMessage(tall, 'japanese');
     check(tall.errors.length === 0, `no page error (${tall.errors.join(' | ')})`);
     // The back gesture on the main menu leaves the game: back to the page before it.
     await tall.page.goBack();
