@@ -89,9 +89,41 @@ void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restric
   return a == 0 ? d : a == 255 ? s : mixed;
 }
 
+enum class Mix { plain, fade, tint };
+
+// A part of a band (`rows` rows from `from`, columns [lo, hi)) drawn onto `to`, which takes
+// the band's column 0 at its own column 0, along the rows' visible runs (row y's from
+// first_run[y * first_run_pitch], the first to reach column lo, to row_end[y]): the solid runs
+// of a plain copy copied, every other visible pixel blended. One call for a whole part keeps
+// the many small sprites and the sparse snow cheap.
 SNAKE_VECTORISED
-void plain_blend_run(const Uint32* __restrict from, Uint32* __restrict to, int n) {
-  for (int i = 0; i < n; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
+void blend_runs(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
+                int rows, const std::uint32_t* first_run, int first_run_pitch,
+                const std::uint32_t* row_end, const VisibleRun* runs, int lo, int hi, Mix mix,
+                unsigned mr, unsigned mg, unsigned mb, unsigned ma) {
+  for (int y = 0; y < rows; ++y, from += from_pitch, to += to_pitch) {
+    const std::uint32_t last = row_end[y];
+    for (std::uint32_t k = first_run[static_cast<std::ptrdiff_t>(y) * first_run_pitch]; k < last; ++k) {
+      int first = runs[k].first, end = runs[k].end;
+      if (first >= hi) break;
+      const bool solid = runs[k].solid;
+      // Blended alike, the solid and the translucent runs that touch are one.
+      if (mix != Mix::plain)
+        while (k + 1 < last && runs[k + 1].first == end) end = runs[++k].end;
+      first = std::max(first, lo);
+      end = std::min(end, hi);
+      if (first >= end) continue;
+      if (mix == Mix::plain && solid) {
+        std::copy(from + first, from + end, to + first);
+      } else if (mix == Mix::plain) {
+        for (int i = first; i < end; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
+      } else if (mix == Mix::fade) {
+        for (int i = first; i < end; ++i) to[i] = fade_pixel(from[i], to[i], ma);
+      } else {
+        for (int i = first; i < end; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
+      }
+    }
+  }
 }
 
 SNAKE_VECTORISED
@@ -616,6 +648,8 @@ void SdlRenderer::release_idle_bands() {
   }
 }
 
+// A row of a band, as it is decoded: whether each frame stays opaque, and the row's visible
+// runs, each all opaque or all translucent.
 void SdlRenderer::survey_row(Sprite s, int row, Coverage& c, SDL_Surface* picture, int y) {
   const auto& sh = sheet(s);
   const Uint32* line = pixel_row(picture, y);
@@ -632,8 +666,15 @@ void SdlRenderer::survey_row(Sprite s, int row, Coverage& c, SDL_Surface* pictur
       continue;
     }
     const int first = x;
-    while (x < picture->w && alpha_at(x) != 0) ++x;
-    c.runs.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(x)});
+    const bool solid = alpha_at(x) == 255;
+    while (x < picture->w && alpha_at(x) != 0 && (alpha_at(x) == 255) == solid) ++x;
+    c.runs.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(x), solid});
+  }
+  // The first run of the row reaching into each frame's columns.
+  std::uint32_t k = c.row_first.back();
+  for (int x0 = 0; x0 < picture->w; x0 += sh.frame_width) {
+    while (k < c.runs.size() && c.runs[k].end <= x0) ++k;
+    c.frame_first.push_back(k);
   }
   c.row_first.push_back(static_cast<std::uint32_t>(c.runs.size()));
 }
@@ -696,23 +737,17 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
     blend_part(0, sx, w, h);
     return true;
   }
-  for (int row = 0; row < h; ++row) {
-    const Uint32* from = pixel_row(c.pixels.get(), sy + row);
-    Uint32* to = pixel_row(direct_, y + row) + x - sx;
-    if (opaque) {  // a plain copy
-      std::copy(from + sx, from + sx + w, to + sx);
-      continue;
-    }
-    for (std::uint32_t k = c.row_first[sy + row]; k < c.row_first[sy + row + 1]; ++k) {
-      const int first = std::max<int>(c.runs[k][0], sx), end = std::min<int>(c.runs[k][1], sx + w);
-      if (first >= end) continue;
-      if (plain) {
-        plain_blend_run(from + first, to + first, end - first);
-      } else {
-        blend_part(row, first, end - first, 1);
-      }
-    }
+  if (opaque) {  // a plain copy
+    for (int row = 0; row < h; ++row)
+      std::copy_n(pixel_row(c.pixels.get(), sy + row) + sx, w, pixel_row(direct_, y + row) + x);
+    return true;
   }
+  const Mix mix = plain ? Mix::plain : is_white(blend) ? Mix::fade : Mix::tint;
+  const int fw = sheet(s).frame_width, stripes = (c.pixels->w + fw - 1) / fw;
+  blend_runs(pixel_row(c.pixels.get(), sy), c.pixels->pitch / 4, pixel_row(direct_, y) + x - sx,
+             direct_->pitch / 4, h, c.frame_first.data() + static_cast<std::size_t>(sy) * stripes + sx / fw,
+             stripes, c.row_first.data() + sy + 1, c.runs.data(), sx, sx + w, mix, blend.r, blend.g,
+             blend.b, alpha);
   return true;
 }
 

@@ -25,6 +25,12 @@ namespace platform {
 inline constexpr int screen_width = 360;
 inline constexpr int screen_height = 640;
 
+// Columns [first, end) of a row of a sheet, every pixel visible; solid when every one is opaque.
+struct VisibleRun {
+  std::uint16_t first, end;
+  bool solid;
+};
+
 class SdlRenderer : public Renderer {
  public:
   // Takes the decoded sheets out of `assets`; each becomes a texture when first drawn. Throws
@@ -120,7 +126,10 @@ class SdlRenderer : public Renderer {
     std::vector<char> opaque_frames;
     SurfacePtr pixels;
     std::vector<std::uint32_t> row_first;  // runs of row y: [row_first[y], row_first[y + 1])
-    std::vector<std::array<std::uint16_t, 2>> runs;  // [first, end) columns
+    // Of row y, the first run reaching into the columns of frame column f (of the band's
+    // frames side by side): frame_first[y * frames across + f].
+    std::vector<std::uint32_t> frame_first;
+    std::vector<VisibleRun> runs;
   };
   // One row of frames of a sheet: decoded when a frame of it is first drawn, or a little each
   // frame before while it is expected, and a large one let go again once none of its frames
