@@ -160,12 +160,36 @@ std::int64_t floor_div(std::int64_t n, std::int64_t d) {
   return q - ((n % d != 0) && ((n < 0) != (d < 0)));
 }
 
+// Division by one divisor over and over, as a multiplication by its reciprocal put right by
+// the remainder: the exact quotient, rounded down, without a division per pixel run.
+class Divisor {
+ public:
+  explicit Divisor(std::int64_t d) : d_(d), inverse_(1.0 / static_cast<double>(d)) {}
+  std::int64_t floor(std::int64_t n, std::int64_t& rest) const {
+    std::int64_t q = static_cast<std::int64_t>(static_cast<double>(n) * inverse_);
+    rest = n - q * d_;
+    while (rest < 0) --q, rest += d_;
+    while (rest >= d_) ++q, rest -= d_;
+    return q;
+  }
+  std::int64_t floor(std::int64_t n) const {
+    std::int64_t rest;
+    return floor(n, rest);
+  }
+
+ private:
+  std::int64_t d_;
+  double inverse_;
+};
+
 // How many pixels from here keep a coordinate's whole part moving by exactly `advance` per
-// pixel, for a numerator with remainder `r` (0 <= r < area) growing by `step`.
-std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance, std::int64_t area) {
+// pixel, for a numerator with remainder `r` (0 <= r < area) growing by `step`; `by` divides
+// by |step - advance * area|.
+std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance, std::int64_t area,
+                        const Divisor& by) {
   const std::int64_t e = step - advance * area;
-  if (e > 0) return (area - 1 - r) / e + 1;
-  if (e < 0) return r / -e + 1;
+  if (e > 0) return by.floor(area - 1 - r) + 1;
+  if (e < 0) return by.floor(r) + 1;
   return std::numeric_limits<std::int64_t>::max();
 }
 
@@ -218,6 +242,9 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
     }
   const std::int64_t size = static_cast<std::int64_t>(src.size());
   const int w_dx[3] = {w0_dx, w1_dx, w2_dx}, bias[3] = {bias0, bias1, bias2};
+  const std::int64_t step_x = w0_dx * ax + w1_dx * bx, step_y = w0_dx * ay + w1_dx * by;
+  const Divisor by_area(area), by_x(std::max<std::int64_t>(std::abs(step_x - area), 1)),
+      by_y(std::max<std::int64_t>(std::abs(step_y), 1));
   for (int y = 0; y < box.h; ++y, w0_row += w0_dy, w1_row += w1_dy, w2_row += w2_dy) {
     // The pixels of the row inside all three edges, solved from the edge functions.
     const int w_row[3] = {w0_row, w1_row, w2_row};
@@ -233,14 +260,14 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
     // Texture coordinates: numerator / area, cut towards 0; along the row, runs whose row
     // stays and whose column moves on by one are copied whole.
     const std::int64_t nx0 = w0_row * ax + w1_row * bx + cx, ny0 = w0_row * ay + w1_row * by + cy;
-    const std::int64_t step_x = w0_dx * ax + w1_dx * bx, step_y = w0_dx * ay + w1_dx * by;
     for (std::int64_t x = lo; x <= hi;) {
       const std::int64_t nx = nx0 + x * step_x, ny = ny0 + x * step_y;
-      const std::int64_t qx = floor_div(nx, area), qy = floor_div(ny, area);
+      std::int64_t rx, ry;
+      const std::int64_t qx = by_area.floor(nx, rx), qy = by_area.floor(ny, ry);
       std::int64_t run = 1;
       if (qx >= 0 && qy >= 0) {
-        run = std::min({hi - x + 1, steady_for(nx - qx * area, step_x, 1, area),
-                        steady_for(ny - qy * area, step_y, 0, area)});
+        run = std::min({hi - x + 1, steady_for(rx, step_x, 1, area, by_x),
+                        steady_for(ry, step_y, 0, area, by_y)});
       }
       const std::int64_t u = qx + (qx < 0 && nx != qx * area), v = qy + (qy < 0 && ny != qy * area);
       const std::int64_t from = v * src_pitch + u;
@@ -299,6 +326,12 @@ void SdlRenderer::begin_frame() {
 bool SdlRenderer::held(Drawing d) {
   if (!keeps_openings()) return false;
   const std::size_t n = this_frame_.size();
+  // A frame that draws without end (a benchmark's) keeps no more than its start.
+  constexpr std::size_t most_drawings_kept = 4096;
+  if (n >= most_drawings_kept) {
+    leave_opening();
+    return false;
+  }
   if (like_last_ && (n >= last_frame_.size() || !(last_frame_[n] == d))) parted_from_last(n);
   const bool in_opening = holding_ && n < opening_.drawings.size() && opening_.drawings[n] == d;
   if (!in_opening) draw_held(n);
