@@ -229,6 +229,7 @@ TEST(SheetBands, ADamagedTableIsRefusedAtStartUpAndADamagedBandFailsAlone) {
       {"a band's chunk missing", without_band(4)},
       {"the table after the first band", table_after_a_band},
       {"a table on a picture without alpha", rgb},
+      {"a table on a picture 100,000 pixels wide", with(16, 100000)},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);

@@ -77,9 +77,12 @@ std::optional<PictureSize> png_size(const std::string& path) {
   sheet.height = static_cast<int>(h);
   long bands = 0;
   if (!chunks_reach_end(file.get(), sheet, bands)) return std::nullopt;
-  // Bands are read by our own decoder, which knows 8-bit RGBA without interlacing only.
+  // Bands are read by our own decoder, which knows 8-bit RGBA without interlacing only, and
+  // holds two of its rows: no wider than a sheet can be drawn.
+  constexpr int widest = 1 << 16;
   const bool plain_rgba = std::memcmp(head + 24, "\x08\x06\0\0\0", 5) == 0;
-  if (bands > 0 && (!plain_rgba || static_cast<long>(sheet.band_chunks.size()) != bands)) return std::nullopt;
+  if (bands > 0 && (!plain_rgba || sheet.width > widest || static_cast<long>(sheet.band_chunks.size()) != bands))
+    return std::nullopt;
   return sheet;
 }
 
