@@ -33,7 +33,8 @@ struct VisibleRun {
 
 class SdlRenderer : public Renderer {
  public:
-  // Takes the decoded sheets out of `assets`; each becomes a texture when first drawn. Throws
+  // Takes the sheets' files and sizes out of `assets`; each row of frames becomes a texture
+  // when first drawn (or a little each frame before, while it is expected). Throws
   // StartupError when a face of the font will not open. `direct` is the output surface of a software
   // renderer: the room is then drawn straight onto it (its copy through the camera view is
   // only needed when the view moves), and the blends SDL does pixel by pixel in its generic
