@@ -25,7 +25,7 @@ constexpr long long reset_frame = 2;
 constexpr long long frame_limit = 1000000;
 // Stretches of at least this many pictures, at most this many side by side.
 constexpr long long shortest_stretch = 30;
-constexpr unsigned most_stretches = 8;
+constexpr unsigned most_stretches = 16;
 
 long long frame_at(double seconds) { return reset_frame + std::llround(seconds * 60); }
 

@@ -49,7 +49,7 @@ std::uint32_t le32(const std::string& s, std::size_t at) {
 // for seconds, and at a fixed quality most pictures further than 30 dB from the screen.
 // The falling snow, some 750 flakes moving every frame, still changes half of the cells in
 // each picture, so a frame costs some 13 kB, nearly what a still picture costs; a minute
-// at 30 a second comes to some 27 MB, 6 MB without the snow and the camera's shake.
+// at 30 a second comes to some 26 MB, 5.5 MB without the snow and the camera's shake.
 // Cells of one pixel or four cost more in the alpha plane than they save, cells of 16 code
 // more of the board again; noise shaping, other filter strengths, fewer segments, libwebp's
 // slower methods and lossless frames gained a few per cent for far more time, or lost.
@@ -86,7 +86,7 @@ class WebPClip : public ClipWriter {
   static constexpr int cell = 8;
   // Any colour this far from what was coded codes its cell again.
   static constexpr int least_change = 16;
-  static constexpr double least_psnr = 30.25;
+  static constexpr double least_psnr = 30.05;
   static constexpr float lowest_quality = 20, quality_step = 5;
 
   struct Rect {
