@@ -302,13 +302,32 @@ TEST(DamagedSaves, OutsideFilesThatCannotBeUsedStopTheStartWithOneLine) {
       (c.text == long_name ? manifest["sounds"]["bgm"] : manifest["sprites"]["pixel"])["file"] = c.text;
       write_file(assets, c.file, manifest.dump());
     }
-    for (const char* mode : {"--nodraw", ""}) {
+    // The timedemo reports nothing of its round then.
+    for (const char* mode : {"--headless --nodraw --frames 1", "--headless --frames 1", "--timedemo --nodraw"}) {
       SCOPED_TRACE(mode);
-      const auto run = snake(std::string("--headless ") + mode + " --frames 1 --assets " + assets +
-                             " --data-dir " + fresh_dir("data"));
+      const auto run = snake(std::string(mode) + " --assets " + assets + " --data-dir " + fresh_dir("data"));
       EXPECT_EQ(run.code, 1);
       EXPECT_EQ(lines_with(run.err, ""), 1) << run.err;
       EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
     }
   }
+}
+
+// Where fontconfig knows no font with the game's letters, every run stops with the one line
+// saying what to install, the timedemo's too, though none of them draws.
+TEST(DamagedSaves, NoCjkFontStopsEveryRun) {
+  const auto dir = fresh_dir("nofonts");
+  write_file(dir, "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + dir +
+                                    "/cache</cachedir></fontconfig>\n");
+  ASSERT_EQ(setenv("FONTCONFIG_FILE", (dir + "/fonts.conf").c_str(), 1), 0);
+  for (const char* mode : {"--headless --nodraw --frames 1", "--timedemo --nodraw"}) {
+    SCOPED_TRACE(mode);
+    const auto run =
+        snake(std::string(mode) + " --assets " + SNAKE_ASSETS + " --data-dir " + fresh_dir("data"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(lines_with(run.err, "install fonts-noto-cjk"), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  unsetenv("FONTCONFIG_FILE");
 }

@@ -83,7 +83,9 @@ class LoggedDialogs : public Dialogs {
 
 // The platform's side of a frame: `input_feed` asked for the frame's input first, the virtual
 // sound clock one frame on after.
-class HeadlessPlatform : public Platform, public FrameHost {
+// Final, so that the views that wrap it (the timedemo's) reach its parts without a second
+// virtual call on every drawing.
+class HeadlessPlatform final : public Platform, public FrameHost {
  public:
   explicit HeadlessPlatform(HeadlessOptions options);
   ~HeadlessPlatform() override;

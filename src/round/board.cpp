@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "core/multiple.h"
 #include "replay/journal.h"
 #include "round/items.h"
 
@@ -109,7 +110,7 @@ void place_head(core::Controller& g) {
 
 void animate_head(core::Controller& g) {
   auto& head = g.character_database[1];
-  if (head.anim_period > 0 && std::fmod(g.timer, head.anim_period) == 0)
+  if (head.anim_period > 0 && core::is_multiple(g.timer, head.anim_period))
     head.anim_frame = head.anim_frame >= 3 ? 0 : head.anim_frame + 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
+#include "core/multiple.h"
 
 namespace play {
 
@@ -112,7 +113,7 @@ bool chance_opens_reveal(const core::Controller& g) {
 }
 
 bool next_pickup_opens_chance(const core::Controller& g) {
-  return std::fmod(g.tail_long, g.bonus.length_step) == 0;
+  return core::is_multiple(g.tail_long, g.bonus.length_step);
 }
 
 void start_bonus_chance(core::Controller& g) {
@@ -143,7 +144,7 @@ void fail_bonus_chance(core::Controller& g) {
 void advance_bonus_chance(core::Controller& g) {
   auto& b = g.bonus;
   if (b.frames_left <= 0) return;  // a window that ran out freezes the panel where it is
-  if (b.active == 1 && std::fmod(b.frames_left, 60) == 0)
+  if (b.active == 1 && core::is_multiple(b.frames_left, 60))
     assets::play_live_effect(g, b.frames_left > 180 ? Sound::time_bgm : Sound::time2_bgm);
   b.frames_left -= 1;
   // The panel glides up only once it has shrunk to its resting width.

@@ -77,11 +77,11 @@ void draw_segments(core::Controller& g) {
   const auto& rows = g.character_database;
   const double column = rows[1].anim_frame;  // the whole snake animates with the head
   const auto blend = g.option_database.umbrel == 1 ? platform::black : platform::white;
+  auto& d = g.draw();
   for (int i = static_cast<int>(g.tail_long); i >= 1; --i) {
     const auto& s = rows[i];
-    g.draw().draw_sprite_part(Sprite::skin_sheet, static_cast<int>(s.skin), column * 32,
-                              s.facing * 32, 31, 31, cell_px(s.cell_x) + s.offset_x,
-                              cell_px(s.cell_y) + s.offset_y, blend, 1);
+    d.draw_sprite_part(Sprite::skin_sheet, static_cast<int>(s.skin), column * 32, s.facing * 32, 31, 31,
+                       cell_px(s.cell_x) + s.offset_x, cell_px(s.cell_y) + s.offset_y, blend, 1);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
+#include "core/multiple.h"
 #include "replay/journal.h"
 #include "round/board.h"
 #include "round/placement.h"
@@ -59,7 +60,7 @@ void create_hurdles(core::Controller& g) {
   const int sets = static_cast<int>(std::clamp(g.difficulty_database.hurdle_sets, 0.0, 2.0));
   for (int i = 1; i <= sets; ++i) {
     const double interval = i == 1 ? g.hurdle_database.interval_1 : g.hurdle_database.interval_2;
-    const bool multiple = interval > 0 && std::fmod(g.tail_long, interval) == 0;
+    const bool multiple = interval > 0 && core::is_multiple(g.tail_long, interval);
     if (g.game_over == 0 && multiple && g.c_hurdle == 1 && g.tail_long != g.save_tail_long) {
       create_one_hurdle(g, i);
       return;  // at most one hurdle per frame
@@ -82,10 +83,11 @@ void advance_darkness(core::Controller& g) {
 }
 
 void draw_hurdles(core::Controller& g) {
+  auto& d = g.draw();
   for (int i = 1; i <= hurdle_count(g); ++i) {
     const auto& h = g.hurdle_database.rows[i];
-    g.draw().draw_sprite_part(Sprite::hurdle_sheet, static_cast<int>(h.kind), 0, 0, 32, 32,
-                              cell_px(h.cell_x), cell_px(h.cell_y));
+    d.draw_sprite_part(Sprite::hurdle_sheet, static_cast<int>(h.kind), 0, 0, 32, 32, cell_px(h.cell_x),
+                       cell_px(h.cell_y));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
+#include "core/multiple.h"
 #include "replay/journal.h"
 #include "round/board.h"
 #include "round/bonus.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr double held_max = 5;
 constexpr double set_bonus_points = 3000;
 
-bool every(double value, double period) { return period > 0 && std::fmod(value, period) == 0; }
+bool every(double value, double period) { return period > 0 && core::is_multiple(value, period); }
 
 void empty_collection(core::Controller& g) { g.item_collect_box.held_count = 0; }
 

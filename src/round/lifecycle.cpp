@@ -6,6 +6,7 @@
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
+#include "core/multiple.h"
 #include "core/eased_box.h"
 #include "core/settings.h"
 #include "replay/journal.h"
@@ -143,7 +144,7 @@ void advance_countdown(core::Controller& g) {
   g.start_scale -= 1;
   g.start_image_alpha -= 1;
   g.start_angle -= 4;
-  if (std::fmod(g.start_timer, 60) == 0) {
+  if (core::is_multiple(g.start_timer, 60)) {
     g.count_down_num -= 1;
     g.start_scale = 60;
     g.start_image_alpha = 60;

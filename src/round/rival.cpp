@@ -6,6 +6,7 @@
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
+#include "core/multiple.h"
 #include "replay/journal.h"
 #include "round/bonus.h"
 #include "round/placement.h"
@@ -123,7 +124,7 @@ void place_rival(core::Controller& g) {
 void advance_rival(core::Controller& g) {
   auto& r = g.ai_database;
   if (g.delay > 0) g.delay -= 1;
-  if (std::fmod(g.timer, r.anim_period) == 0)
+  if (core::is_multiple(g.timer, r.anim_period))
     r.anim_frame = r.anim_frame >= 3 ? 0 : r.anim_frame + 1;
   if (r.offset_x == 0 && r.offset_y == 0) {
     // Aligned: it decides, unless it waits after a theft or the round is over.

@@ -5,6 +5,7 @@
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"
+#include "core/multiple.h"
 #include "core/eased_box.h"
 #include "core/screen_blocks.h"
 #include "core/settings.h"
@@ -78,7 +79,7 @@ void enter_lottery(core::Controller& g) {
 // of 60 stores the last drawn skin instead.
 void draw_or_store(core::Controller& g) {
   if (g.start_suffle != 1 || g.suffle_timer > last_interval ||
-      std::fmod(g.s_timer, g.suffle_timer) != 0)
+      !core::is_multiple(g.s_timer, g.suffle_timer))
     return;
   if (g.suffle_timer == last_interval) {
     core::settings::store_lottery_result(g);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "core/multiple.h"
 
 namespace screens {
 
@@ -22,7 +23,7 @@ void reroll_pose(core::Controller& g) {
 
 void reroll_pose_on_timer(core::Controller& g) {
   // Before the main menu has set the interval there is no re-roll (and no division by 0).
-  if (g.version_buffer > 0 && std::fmod(g.timer, g.version_buffer) == 0) reroll_pose(g);
+  if (g.version_buffer > 0 && core::is_multiple(g.timer, g.version_buffer)) reroll_pose(g);
 }
 
 void expect_poses(core::Controller& g, double character) {
