@@ -1,14 +1,20 @@
 // platform_sound_mix_test.cpp -- the window's mix: sounds converted to the device's rate and
 // channels, the headroom that keeps ordinary play of the generated sounds below full scale,
 // and the limiter that keeps any mix below it.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_fixture.h"
@@ -144,6 +150,43 @@ std::vector<float> limited(const std::vector<float>& in) {
 
 }  // namespace
 
+// The limiter sits on SDL_mixer's post-mix stream, so it sees a loud moment only when the
+// sounds reach it added up whole: two sounds at 0.8 of full scale must arrive as 1.6, not
+// clamped at full scale as an integer mix (or SDL 3's float mix) would. The page's SDL is
+// built from the same source. SDL's dummy driver runs the mix without a device.
+TEST(PlatformSoundMix, ThePostMixSeesTheWholeSumOfTheSounds) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(device_rate, AUDIO_F32SYS, device_channels, 1024), 0) << Mix_GetError();
+  std::vector<float> loud(device_rate * device_channels, 0.8f);
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loud.data()),
+                                       static_cast<Uint32>(loud.size() * sizeof(float)));
+  std::atomic<float> loudest{0};
+  Mix_SetPostMix(
+      [](void* seen, Uint8* stream, int bytes) {
+        auto& peak = *static_cast<std::atomic<float>*>(seen);
+        const auto* s = reinterpret_cast<const float*>(stream);
+        float m = peak.load();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(bytes) / sizeof(float); ++i)
+          m = std::max(m, std::fabs(s[i]));
+        peak.store(m);
+      },
+      &loudest);
+  // A second long, so that the two overlap wherever the second one starts.
+  Mix_PlayChannel(-1, chunk, 0);
+  Mix_PlayChannel(-1, chunk, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (loudest.load() < 1.5f && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_NEAR(loudest.load(), 1.6f, 1e-5f);
+}
+
 TEST(PlatformSoundLimiter, KeepsEveryMixBelowItsCeilingSmoothlyAndQuietSoundAsItWas) {
   const int latency = platform::PeakLimiter(device_rate, device_channels).latency_frames();
   struct Case {
@@ -154,15 +197,21 @@ TEST(PlatformSoundLimiter, KeepsEveryMixBelowItsCeilingSmoothlyAndQuietSoundAsIt
   const Case cases[] = {
       {"silence", std::vector<float>(device_rate * device_channels), 0},
       {"a quiet sine", tone(0.5, [](double) { return 0.5; }), 0},
-      {"a sine just at the ceiling", tone(0.5, [](double) { return platform::PeakLimiter::ceiling; }), 0},
-      {"a burst four times the ceiling, then quiet again", tone(1.2, [](double t) {
-         return t < 0.1 ? 0.9 : t < 0.3 ? 4 * platform::PeakLimiter::ceiling : 0.5;
-       }), 0.3 + 0.5},
-      {"a single loud sample in silence", [] {
+      {"a sine just at the ceiling",
+       tone(0.5, [](double) { return platform::PeakLimiter::ceiling; }), 0},
+      {"a burst four times the ceiling, then quiet again",
+       tone(1.2,
+            [](double t) {
+              return t < 0.1 ? 0.9 : t < 0.3 ? 4 * platform::PeakLimiter::ceiling : 0.5;
+            }),
+       0.3 + 0.5},
+      {"a single loud sample in silence",
+       [] {
          std::vector<float> v(device_rate / 10 * device_channels);
          v[v.size() / 2] = v[v.size() / 2 + 1] = -4;
          return v;
-       }(), -1},
+       }(),
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,10 +1,11 @@
 // sound_limiter.h -- the last stage of the window's mix. The one gain of sound_mix.h keeps
 // ordinary play below full scale, but a pickup that completes a collection and opens a bonus
 // chance starts four effects at once over the music and a voice line. The mix is made in float,
-// which SDL_mixer does not clamp, and this limiter brings every sample below its ceiling before
-// the device sees it: it looks a couple of milliseconds ahead, lowers the gain smoothly before
-// a peak arrives and lets it back up slowly after. Below the ceiling the sound passes as it
-// was, only later by the look-ahead. Free of SDL.
+// which SDL_mixer does not clamp (nor does the page's SDL, built from the same source, which
+// hands the browser the samples as they leave here), and this limiter brings every sample
+// below its ceiling before the device sees it: it looks a couple of milliseconds ahead, lowers
+// the gain smoothly before a peak arrives and lets it back up slowly after. Below the ceiling
+// the sound passes as it was, only later by the look-ahead. Free of SDL.
 #pragma once
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
-// swipes; a message box waits in the canvas; the back gesture pauses the round; a reload keeps
-// the language and the high score and is served by the service worker; the data reset's
-// question is answered no by a tap and yes by the Enter key. A second phone left alone on the
-// main menu meanwhile meets the idle message and closes it with a tap. Screenshots (kept in
-// OUT_DIR) are checked by region.
+// swipes, whose sounds reach the page below full scale; a message box waits in the canvas;
+// the back gesture pauses the round; a reload keeps the language and the high score and is
+// served by the service worker; the data reset's question is answered no by a tap and yes by
+// the Enter key. A second phone left alone on the main menu meanwhile meets the idle message
+// and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
 //
 // usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -103,10 +103,32 @@ class Phone {
   }
 }
 
+// What the game hands the browser to play: SDL fills one buffer of the page's sound at a
+// time, and the tap keeps the loudest sample of them all.
+function installSoundTap() {
+  window.soundTap = { buffers: 0, loudest: 0 };
+  const make = BaseAudioContext.prototype.createScriptProcessor;
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  BaseAudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => handler.get.call(node),
+      set: (fill) => handler.set.call(node, (e) => {
+        fill(e);
+        soundTap.buffers++;
+        for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+          for (const s of e.outputBuffer.getChannelData(c)) soundTap.loudest = Math.max(soundTap.loudest, Math.abs(s));
+      }),
+    });
+    return node;
+  };
+}
+
 async function open(browser, width, height, ratio, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+  await page.evaluateOnNewDocument(installSoundTap);
   const phone = new Phone(page, width, height, ratio);
   // The bytes the first load takes from the network, compressed as they travel.
   const network = await page.createCDPSession();
@@ -376,6 +398,11 @@ async function main() {
     console.log(`main menu: ${await framesPerSecond(phone)} frames a second`);
     await messageBox(phone);
     const best = await playRound(phone);
+    // The round's sounds reach the page, every sample below full scale: the limiter at the end
+    // of the mix keeps them under 0.98 however many play at once.
+    const sound = await phone.page.evaluate(() => soundTap);
+    check(sound.buffers > 0 && sound.loudest > 0.01, `the game's sound reaches the page (${sound.buffers} buffers)`);
+    check(sound.loudest <= 0.98 + 1e-6, `no sample the page plays reaches full scale (loudest ${sound.loudest.toFixed(3)})`);
     await phone.page.reload({ waitUntil: 'load' });
     await phone.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
     const again = await phone.waitFor('the main menu after the reload', (s) => s.menu[2] === 1);
