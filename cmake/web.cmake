@@ -39,7 +39,8 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   src/core/*.cpp src/assets/*.cpp src/round/*.cpp src/replay/*.cpp src/screens/*.cpp)
 add_library(snake_game STATIC ${GAME_SOURCES})
-target_include_directories(snake_game PUBLIC src ${WEB_HEADERS})
+target_include_directories(snake_game PUBLIC src)
+target_include_directories(snake_game SYSTEM PUBLIC ${WEB_HEADERS})
 
 # No fontconfig here: the text faces are the ones the build finds for Korean and Japanese.
 foreach(face KOREAN:ko:KR JAPANESE:ja:JP)
@@ -56,7 +57,8 @@ endforeach()
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/drawing_loaded\\.cpp$")  # the drawing half is linked in
 add_library(snake_platform STATIC ${PLATFORM_SOURCES})
-target_include_directories(snake_platform PUBLIC src ${WEB_HEADERS}
+target_include_directories(snake_platform SYSTEM PUBLIC ${WEB_HEADERS})
+target_include_directories(snake_platform PUBLIC src
   PRIVATE ${SNAKE_WEB_LIBS}/include/SDL2 ${SNAKE_WEB_LIBS}/include)
 target_compile_definitions(snake_platform PRIVATE
   SNAKE_KOREAN_FACE="${KOREAN_FACE}" SNAKE_KOREAN_INDEX=${KOREAN_INDEX}
@@ -65,7 +67,7 @@ target_compile_definitions(snake_platform PRIVATE
 # The headless runner under node, reading and writing the machine's own files.
 add_executable(snake_node src/main.cpp)
 target_link_libraries(snake_node PRIVATE snake_game snake_platform ${WEB_SDL_LIBS})
-target_include_directories(snake_node PRIVATE ${WEB_HEADERS})
+target_include_directories(snake_node SYSTEM PRIVATE ${WEB_HEADERS})
 set_target_properties(snake_node PROPERTIES OUTPUT_NAME snake RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
 target_link_options(snake_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
@@ -86,7 +88,7 @@ add_custom_target(web_package DEPENDS ${PACKAGE}/assets/manifest.json)
 
 add_executable(snake_page src/main.cpp)
 target_link_libraries(snake_page PRIVATE snake_game snake_platform ${WEB_SDL_LIBS})
-target_include_directories(snake_page PRIVATE ${WEB_HEADERS})
+target_include_directories(snake_page SYSTEM PRIVATE ${WEB_HEADERS})
 set_target_properties(snake_page PROPERTIES OUTPUT_NAME snake RUNTIME_OUTPUT_DIRECTORY ${PAGE}
   LINK_DEPENDS "${PACKAGE}/assets/manifest.json;${PROJECT_SOURCE_DIR}/tools/web/page.js")
 add_dependencies(snake_page web_package)
