@@ -519,8 +519,8 @@ TEST(PlatformRenderer, TextAlphaAndSizeStayInForceUntilSetAgain) {
 }
 
 // A run of frames that open alike, then part ways inside the kept opening, stop short of it,
-// draw nothing, change the text's settings: each frame the same pixels as SDL's own paths,
-// which keep nothing from one frame to the next.
+// draw nothing, change the text's settings, some of them shaken: each frame the same pixels
+// as SDL's own paths, which keep nothing from one frame to the next.
 TEST(PlatformRenderer, FramesThatOpenAsTheLastOnesDrawTheSame) {
   struct Frame {
     int repeats;
@@ -546,6 +546,9 @@ TEST(PlatformRenderer, FramesThatOpenAsTheLastOnesDrawTheSame) {
       for (platform::HeadlessSession* s : {&fast, &sdl}) {
         auto& r = s->platform().renderer();
         r.set_colour(f.text);
+        // Every third frame shaken, the room shown on a second picture.
+        if (n % 3 == 1) r.set_view(3.2, 2.1, 353.7, 633.7, 0.8);
+        else r.set_view(0, 0, 360, 640, 0);
         s->begin_picture();
         if (f.snow_x != -2) {
           r.draw_sprite(Sprite::spell, 1, 0, 0, 23, 40);

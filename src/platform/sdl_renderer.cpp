@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace platform {
 
@@ -126,11 +128,25 @@ void blend_runs(const Uint32* __restrict from, int from_pitch, Uint32* __restric
   }
 }
 
+// blend_pixel of one colour over a row: the colour's share is the same for every pixel, and
+// what is kept of each channel is keep * d / 255 <= 65280, so the row is blended as bytes in
+// 16-bit arithmetic, eight pixels at a time.
 SNAKE_VECTORISED
-void blend_fill(Uint32 colour, Uint32* __restrict to, int n,
-                                                          unsigned mr, unsigned mg, unsigned mb,
-                                                          unsigned ma) {
-  for (int i = 0; i < n; ++i) to[i] = blend_pixel(colour, to[i], mr, mg, mb, ma);
+void blend_fill(Uint32 colour, Uint32* __restrict to, int n, unsigned mr, unsigned mg, unsigned mb,
+                unsigned ma) {
+  const Uint32 over = blend_pixel(colour, 0, mr, mg, mb, ma);
+  const auto keep = static_cast<std::uint16_t>(255 - (over >> 24));
+  constexpr int chunk = 32;  // bytes
+  std::uint8_t share[chunk];
+  for (int j = 0; j < chunk; j += 4) std::memcpy(share + j, &over, 4);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(to);
+  const int whole = n * 4 / chunk * chunk;
+  for (int k = 0; k < whole; k += chunk)
+    for (int j = 0; j < chunk; ++j) {
+      const auto kept = static_cast<std::uint16_t>(keep * bytes[k + j]);
+      bytes[k + j] = static_cast<std::uint8_t>(share[j] + ((kept + 1 + (kept >> 8)) >> 8));
+    }
+  for (int i = whole / 4; i < n; ++i) to[i] = blend_pixel(colour, to[i], mr, mg, mb, ma);
 }
 
 Uint32* pixel_row(SDL_Surface* s, int y) {
@@ -197,7 +213,70 @@ std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance,
 // copied onto `dst` as SDL_SW_BlitTriangle copies it. False when a pixel would be read from
 // outside `src`; what was written before then is left for the caller to undo.
 // `covered` gets the columns [first, end) it wrote in each row of the output.
-bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, GridPoint s1, GridPoint s2,
+// A turned view's texture coordinate along a triangle's rows: numerator = row's + column *
+// step, each column's share of the step kept as its whole part of the area and the rest, so
+// that a row's coordinates need no division: whole(column) + row's whole + 1 where the two
+// rests reach the area.
+struct ColumnSteps {
+  std::vector<std::int32_t> whole, rest;
+  ColumnSteps(int columns, std::int64_t step, const Divisor& by_area) : whole(columns), rest(columns) {
+    for (int k = 0; k < columns; ++k) {
+      std::int64_t r;
+      whole[k] = static_cast<std::int32_t>(by_area.floor(k * step, r));
+      rest[k] = static_cast<std::int32_t>(r);
+    }
+  }
+};
+
+// Columns [lo, hi] of a row of a triangle copied by the tables, eight at a time: where the
+// eight take one row of the room and at most eight columns of it, they are one load and one
+// shuffle. False, with nothing written, when a coordinate of the row is negative (SDL cuts
+// those towards 0) or reaches outside the room.
+SNAKE_VECTORISED
+bool copy_row_by_table(const Uint32* __restrict src, std::int64_t size, int pitch, Uint32* __restrict row,
+                       std::int64_t lo, std::int64_t hi, std::int64_t nx0, std::int64_t ny0, std::int64_t step_x,
+                       std::int64_t step_y, std::int32_t area, const Divisor& by_area, const ColumnSteps& cx,
+                       const ColumnSteps& cy) {
+  if (nx0 + lo * step_x < 0 || nx0 + hi * step_x < 0 || ny0 + lo * step_y < 0 || ny0 + hi * step_y < 0) return false;
+  std::int64_t rn, rm;
+  const auto qn = static_cast<std::int32_t>(by_area.floor(nx0, rn)), qm = static_cast<std::int32_t>(by_area.floor(ny0, rm));
+  const auto rest_x = static_cast<std::int32_t>(rn), rest_y = static_cast<std::int32_t>(rm);
+  const std::int32_t *__restrict whole_x = cx.whole.data(), *__restrict rests_x = cx.rest.data();
+  const std::int32_t *__restrict whole_y = cy.whole.data(), *__restrict rests_y = cy.rest.data();
+  const auto u_at = [&](std::int64_t k) { return qn + whole_x[k] + (rest_x + rests_x[k] >= area); };
+  const auto v_at = [&](std::int64_t k) { return qm + whole_y[k] + (rest_y + rests_y[k] >= area); };
+  const std::int64_t u_lo = std::min(u_at(lo), u_at(hi)), u_hi = std::max(u_at(lo), u_at(hi));
+  const std::int64_t v_lo = std::min(v_at(lo), v_at(hi)), v_hi = std::max(v_at(lo), v_at(hi));
+  constexpr int group = 8;
+  if (v_lo * pitch + u_lo < 0 || v_hi * pitch + u_hi + group > size) return false;
+  std::int64_t k = lo;
+#if defined(__GNUC__) && !defined(__clang__)
+  using Lanes = std::int32_t __attribute__((vector_size(group * 4)));
+  using Pixels = Uint32 __attribute__((vector_size(group * 4)));
+  for (; k + group - 1 <= hi; k += group) {
+    Lanes whole, rest, whole_v, rest_v;
+    std::memcpy(&whole, whole_x + k, sizeof whole);
+    std::memcpy(&rest, rests_x + k, sizeof rest);
+    std::memcpy(&whole_v, whole_y + k, sizeof whole_v);
+    std::memcpy(&rest_v, rests_y + k, sizeof rest_v);
+    const Lanes u = qn + whole - (rest + rest_x >= area);  // a true comparison is -1
+    const Lanes vs = qm + whole_v - (rest_v + rest_y >= area);
+    const std::int32_t v = vs[0];
+    if (v != vs[group - 1] || u[group - 1] < u[0] || u[group - 1] - u[0] >= group) {
+      for (int i = 0; i < group; ++i) row[k + i] = src[static_cast<std::int64_t>(vs[i]) * pitch + u[i]];
+      continue;
+    }
+    Pixels near;
+    std::memcpy(&near, src + static_cast<std::int64_t>(v) * pitch + u[0], sizeof near);
+    const Pixels shown = __builtin_shuffle(near, reinterpret_cast<Pixels>(u - u[0]));
+    std::memcpy(row + k, &shown, sizeof shown);
+  }
+#endif
+  for (; k <= hi; ++k) row[k] = src[static_cast<std::int64_t>(v_at(k)) * pitch + u_at(k)];
+  return true;
+}
+
+bool copy_triangle(const Uint32* src, std::int64_t src_size, int src_pitch, GridPoint s0, GridPoint s1, GridPoint s2,
                    Uint32* dst, int dst_w, int dst_h, int dst_pitch, GridPoint d0, GridPoint d1, GridPoint d2,
                    std::vector<std::array<int, 2>>& covered) {
   int area = edge(d0, d1, d2.x, d2.y);
@@ -240,11 +319,20 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
       const std::int64_t w1 = w1_row + std::int64_t{cy_} * w1_dy + std::int64_t{cx_} * w1_dx;
       if (!fits(w0 * ax + w1 * bx + cx) || !fits(w0 * ay + w1 * by + cy)) return false;
     }
-  const std::int64_t size = static_cast<std::int64_t>(src.size());
+  const std::int64_t size = src_size;
   const int w_dx[3] = {w0_dx, w1_dx, w2_dx}, bias[3] = {bias0, bias1, bias2};
   const std::int64_t step_x = w0_dx * ax + w1_dx * bx, step_y = w0_dx * ay + w1_dx * by;
   const Divisor by_area(area), by_x(std::max<std::int64_t>(std::abs(step_x - area), 1)),
       by_y(std::max<std::int64_t>(std::abs(step_y), 1));
+  // Shaken hard, the view is zoomed and turned so that a run along a row is short (its
+  // column repeats or its row moves on every few pixels): the rows are copied by the tables.
+  constexpr std::int64_t short_run = 32;
+  const bool by_table = area < (1 << 29) && (std::abs(step_x - area) * short_run > area || std::abs(step_y) * short_run > area);
+  std::optional<ColumnSteps> table_x, table_y;
+  if (by_table) {
+    table_x.emplace(box.w, step_x, by_area);
+    table_y.emplace(box.w, step_y, by_area);
+  }
   for (int y = 0; y < box.h; ++y, w0_row += w0_dy, w1_row += w1_dy, w2_row += w2_dy) {
     // The pixels of the row inside all three edges, solved from the edge functions.
     const int w_row[3] = {w0_row, w1_row, w2_row};
@@ -260,6 +348,9 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
     // Texture coordinates: numerator / area, cut towards 0; along the row, runs whose row
     // stays and whose column moves on by one are copied whole.
     const std::int64_t nx0 = w0_row * ax + w1_row * bx + cx, ny0 = w0_row * ay + w1_row * by + cy;
+    if (by_table && lo <= hi &&
+        copy_row_by_table(src, size, src_pitch, row, lo, hi, nx0, ny0, step_x, step_y, area, by_area, *table_x, *table_y))
+      continue;
     for (std::int64_t x = lo; x <= hi;) {
       const std::int64_t nx = nx0 + x * step_x, ny = ny0 + x * step_y;
       std::int64_t rx, ry;
@@ -272,7 +363,7 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
       const std::int64_t u = qx + (qx < 0 && nx != qx * area), v = qy + (qy < 0 && ny != qy * area);
       const std::int64_t from = v * src_pitch + u;
       if (from < 0 || from + run > size) return false;
-      std::copy_n(src.data() + from, run, row + x);
+      std::copy_n(src + from, run, row + x);
       x += run;
     }
   }
@@ -283,7 +374,7 @@ bool copy_triangle(const std::vector<Uint32>& src, int src_pitch, GridPoint s0, 
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFaces& fonts,
                          SDL_Surface* direct)
-    : sdl_(sdl), direct_(direct), font_faces_(fonts) {
+    : sdl_(sdl), direct_(direct), own_pixels_(direct ? direct->pixels : nullptr), font_faces_(fonts) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   for (int i = 0; i < sprite_count; ++i) {
     sheets_[i] = assets.sprites[i];
@@ -304,6 +395,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFa
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (direct_ && direct_->pixels != own_pixels_) {
+    // The output's own pixels go back to it, with the last picture.
+    std::copy_n(static_cast<const Uint32*>(direct_->pixels), std::size_t(direct_->pitch / 4) * direct_->h,
+                static_cast<Uint32*>(own_pixels_));
+    spare_pixels_ = static_cast<Uint32*>(direct_->pixels);
+    direct_->pixels = own_pixels_;
+  }
+  SDL_SIMDFree(spare_pixels_);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [size, f] : fonts_)
     if (f) TTF_CloseFont(f);
@@ -465,8 +564,13 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
                        (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y);
   if (upright) return false;
   const int w = direct_->w, h = direct_->h, pitch = direct_->pitch / 4;
-  Uint32* pixels = static_cast<Uint32*>(direct_->pixels);
-  room_pixels_.assign(pixels, pixels + static_cast<std::size_t>(pitch) * h);
+  const std::int64_t size = std::int64_t{pitch} * h;
+  // The view is copied onto a second picture, which the output then shows, and the room's
+  // own pixels wait to be the next frame's second picture: no copy of the room first.
+  if (!spare_pixels_) spare_pixels_ = static_cast<Uint32*>(SDL_SIMDAlloc(static_cast<std::size_t>(size) * 4));
+  if (!spare_pixels_) return false;
+  const Uint32* room = static_cast<const Uint32*>(direct_->pixels);
+  Uint32* pixels = spare_pixels_;
   // As SDL takes the corners: cut to whole pixels (kept doubled), texture corners in pixels.
   GridPoint at[4], from[4];
   for (int i = 0; i < 4; ++i) {
@@ -476,12 +580,9 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
   // SDL clears the output black first; here only what neither triangle covers is cleared.
   std::vector<std::array<int, 2>> first(h, {0, 0}), second(h, {0, 0});
   const bool copied =
-      copy_triangle(room_pixels_, pitch, from[0], from[1], from[2], pixels, w, h, pitch, at[0], at[1], at[2], first) &&
-      copy_triangle(room_pixels_, pitch, from[0], from[2], from[3], pixels, w, h, pitch, at[0], at[2], at[3], second);
-  if (!copied) {
-    std::copy(room_pixels_.begin(), room_pixels_.end(), pixels);
-    return false;
-  }
+      copy_triangle(room, size, pitch, from[0], from[1], from[2], pixels, w, h, pitch, at[0], at[1], at[2], first) &&
+      copy_triangle(room, size, pitch, from[0], from[2], from[3], pixels, w, h, pitch, at[0], at[2], at[3], second);
+  if (!copied) return false;  // the room is as it was, for SDL
   constexpr Uint32 opaque_black = 0xFF000000u;
   for (int y = 0; y < h; ++y) {
     auto a = first[y], b = second[y];
@@ -493,6 +594,8 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
     std::fill(row + std::max(a[1], 0), row + std::max(b[0], a[1]), opaque_black);
     std::fill(row + std::max(b[1], a[1]), row + w, opaque_black);
   }
+  spare_pixels_ = static_cast<Uint32*>(direct_->pixels);
+  direct_->pixels = pixels;
   return true;
 }
 

@@ -193,7 +193,10 @@ class SdlRenderer : public Renderer {
   SDL_Surface* direct_;
   bool shortcuts_ = true;
   DrawList* list_ = nullptr;
-  std::vector<Uint32> room_pixels_;  // the room as drawn, while a turned view copies it
+  // The output's pixels as SDL made them, and a second picture of the same size: a turned
+  // view is copied from one onto the other, and the output shows that one.
+  void* own_pixels_ = nullptr;
+  Uint32* spare_pixels_ = nullptr;
   SDL_Texture* room_ = nullptr;
   std::array<SpriteSheet, sprite_count> sheets_;
   std::array<std::string, sprite_count> files_;
