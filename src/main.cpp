@@ -100,6 +100,21 @@ const CLI::Validator seconds_from_zero(
     },
     "", "seconds");
 
+// A path: an empty one would silently mean the default (for --data-dir the player's own saves).
+const CLI::Validator a_path([](std::string& text) -> std::string { return text.empty() ? "empty" : ""; },
+                            "", "path");
+
+// The data directory: a path, and a directory if it is already there.
+const CLI::Validator a_directory(
+    [](std::string& text) -> std::string {
+      std::error_code ec;
+      if (text.empty()) return "empty";
+      if (std::filesystem::exists(text, ec) && !std::filesystem::is_directory(text, ec))
+        return "\"" + text + "\" is not a directory";
+      return {};
+    },
+    "", "directory");
+
 int usage_error(const std::string& message) {
   std::cerr << "snake: " << message << " (see snake --help)\n";
   return 2;
@@ -171,8 +186,12 @@ int main(int argc, char** argv) {
   std::string dump_at, draw_list_at, timedemo, replay_file;
   int level = 0;
   bool headless = false, nodraw = false;
-  cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")->type_name("DIR");
-  cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")->type_name("DIR");
+  cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")
+      ->type_name("DIR")
+      ->check(a_directory);
+  cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")
+      ->type_name("DIR")
+      ->check(a_path);
   auto* seed_opt = cli.add_option("--seed", seed, "Seed for every random draw (reproducible runs)")
                        ->type_name("N")
                        ->check(whole_from_to(0, std::numeric_limits<std::uint64_t>::max()));
@@ -182,26 +201,34 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window, as fast as possible");
   auto* frames_opt =
       cli.add_option("--frames", frames, "Stop after frame N")->type_name("N")->check(whole_at_least(1));
-  cli.add_option("--input", o.input, "Input script (headless)")->type_name("FILE");
-  cli.add_option("--events", o.events, "Write the platform events as JSON lines")->type_name("FILE");
-  cli.add_option("--dump", o.dump, "Write the state as JSON lines after chosen frames")->type_name("FILE");
+  cli.add_option("--input", o.input, "Input script (headless)")->type_name("FILE")->check(a_path);
+  cli.add_option("--events", o.events, "Write the platform events as JSON lines")
+      ->type_name("FILE")
+      ->check(a_path);
+  cli.add_option("--dump", o.dump, "Write the state as JSON lines after chosen frames")
+      ->type_name("FILE")
+      ->check(a_path);
   cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")
       ->type_name("F1,F2,...")
       ->check(frame_numbers);
-  cli.add_option("--screenshot", o.screenshot, "Write the frame as shown as a PNG (headless)")->type_name("FILE");
+  cli.add_option("--screenshot", o.screenshot, "Write the frame as shown as a PNG (headless)")
+      ->type_name("FILE")
+      ->check(a_path);
   auto* shot_at_opt = cli.add_option("--screenshot-at", screenshot_at,
                                      "Frame of the screenshot (default: the last frame run)")
                           ->type_name("F")
                           ->check(whole_at_least(1));
   cli.add_option("--draw-list", o.draw_list,
                  "Write every drawing of chosen frames as JSON lines (headless)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(a_path);
   cli.add_option("--draw-list-at", draw_list_at, "Frames of the draw list (default: the first)")
       ->type_name("F1,F2,...")
       ->check(frame_numbers);
   cli.add_option("--frame-times", o.frame_times,
                  "Write the microseconds each frame took, one line per frame (headless)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(a_path);
   cli.add_flag("--nodraw", nodraw, "Run the frames without drawing (headless)");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   auto* scale_opt =
@@ -216,7 +243,8 @@ int main(int argc, char** argv) {
   cli.add_option("--replay", replay_file,
                  "Open the replay viewer on this saved round instead of the data directory's "
                  "replay.txt; the data directory is then never written")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(a_path);
   auto* level_opt = cli.add_option("--level", level,
                                    "Difficulty (1 to 5) of the round watched with --replay, "
                                    "--timedemo or --export (default: the saved settings')")
@@ -227,7 +255,8 @@ int main(int argc, char** argv) {
   auto* export_opt = cli.add_option("--export", clip.path,
                                     "Render the saved round (the --replay file, else the data "
                                     "directory's) headless into an animated .webp or .gif clip")
-                         ->type_name("OUT");
+                         ->type_name("OUT")
+                         ->check(a_path);
   auto* from_opt =
       cli.add_option("--from", clip.from, "Start of the clip, seconds from the round's start")
           ->type_name("S")

@@ -188,12 +188,25 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--level 6 --timedemo", "--level: must be 1 to 5"},
       {"--scale 17", "--scale: must be 1 to 16"},
       {"--screenshot-at 0", "--screenshot-at: must be 1 or more"},
+      // An empty path would mean the default: for --data-dir the player's own saves.
+      {"--data-dir ''", "--data-dir: empty"},
+      {"--data-dir " + dir + "/bad.txt", "--data-dir: \"" + dir + "/bad.txt\" is not a directory"},
+      {"--assets ''", "--assets: empty"},
+      {"--input ''", "--input: empty"},
+      {"--events ''", "--events: empty"},
+      {"--dump ''", "--dump: empty"},
+      {"--screenshot ''", "--screenshot: empty"},
+      {"--draw-list ''", "--draw-list: empty"},
+      {"--frame-times ''", "--frame-times: empty"},
+      {"--replay ''", "--replay: empty"},
+      {"--export ''", "--export: empty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const auto e = snake(base + c.args);
     EXPECT_EQ(e.code, 2);
     EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
   }
 }
 
