@@ -23,7 +23,10 @@ TEST(Achievements, PostsAreStoredAndLoggedUnderTheirIdentifiers) {
   EXPECT_EQ(posts[0]["id"], "ach_main_menu");
   EXPECT_EQ(game.events("score").size(), 2u);
 
-  a.show_leaderboard();
+  platform::ServiceWords words;
+  words.board = "board_high_score";
+  words.score = [](long long score) { return std::to_string(score); };
+  a.show_leaderboard(words);
   const auto boxes = game.events("message");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0]["text"].get<std::string>().find("300"), std::string::npos);

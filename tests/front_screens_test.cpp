@@ -327,6 +327,38 @@ TEST_F(FrontGame, AchievementsCornerOpensOnlyWhenSignedIn) {
   EXPECT_EQ(game.events("show_achievements").size(), 1u);
 }
 
+// The card names the game's achievements in the player's language (both, one card after the
+// other, while none is chosen), stars those earned, gives the percentage of one under way and
+// counts only this game's: never the service's identifiers.
+TEST_F(FrontGame, AchievementsCardReadsInThePlayersLanguage) {
+  struct Case {
+    double language;
+    std::vector<std::vector<std::string>> cards;  // what each card shown holds
+  };
+  const std::vector<std::string> korean = {"업적", "16개 중 1개 달성", "★ 메인 메뉴에 들어가기",
+                                           "☆ 라운드 클리어 (40%)", "☆ 20000점 달성"};
+  const std::vector<std::string> japanese = {"実績", "16個中1個達成", "★ メインメニューに入る",
+                                             "☆ ラウンドクリア (40%)", "☆ 20000点達成"};
+  const Case cases[] = {{1, {korean}}, {2, {japanese}}, {0, {korean, japanese}}};
+  write_file(game.data_dir(), "achievements.json",
+             R"({"achievements": {"ach_clear": 40, "ach_old_name": 100}})");
+  start_at_main_menu();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    g().language_tmp = c.language;
+    game.clear_events();
+    press(310, 34);
+    release(309, 0);
+    const auto boxes = game.events("message");
+    ASSERT_EQ(boxes.size(), c.cards.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const auto text = boxes[i]["text"].get<std::string>();
+      for (const auto& line : c.cards[i]) EXPECT_NE(text.find(line), std::string::npos) << text;
+      EXPECT_EQ(text.find("ach_"), std::string::npos) << text;
+    }
+  }
+}
+
 // ---- difficulty select
 
 struct StripPress {

@@ -64,6 +64,28 @@ TEST(ScreensHighScore, CornerShowsTheLeaderboardWithoutSignIn) {
   EXPECT_EQ(game.events("show_leaderboard").size(), 1u);
 }
 
+// The leaderboard gives the best score the service holds, in the player's language.
+TEST(ScreensHighScore, LeaderboardReadsInThePlayersLanguage) {
+  struct Case {
+    double language;
+    std::vector<std::string> cards;
+  };
+  const Case cases[] = {{1, {"최고 점수\n\n3045점"}}, {2, {"ハイスコア\n\n3045点"}},
+                        {0, {"최고 점수\n\n3045점", "ハイスコア\n\n3045点"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    Game game;
+    testing_support::write_file(game.data_dir(), "achievements.json",
+                                R"({"scores": {"board_high_score": 3045}})");
+    open_screen(game, 6, c.language);
+    game.frame();
+    press(game, 330, 10);
+    const auto boxes = game.events("message");
+    ASSERT_EQ(boxes.size(), c.cards.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]["text"], c.cards[i]);
+  }
+}
+
 TEST(ScreensHighScore, BackKeyReturnsToTheMainMenu) {
   for (double sound : {1.0, 0.0}) {
     Game game;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -238,6 +240,16 @@ class Dialogs {
   virtual void open_url(std::string_view address) = 0;
 };
 
+// What the service's two screens say, in the language the game chose for them.
+struct ServiceWords {
+  std::string achievements_title;
+  // Every achievement of the game, by its name, with what the player reads for it.
+  std::vector<std::pair<std::string, std::string>> achievements;
+  std::function<std::string(int earned, int all)> earned_count;  // "3 of 16 earned"
+  std::string board, board_title;  // the leaderboard's name and its heading
+  std::function<std::string(long long score)> score;  // "3045 points"
+};
+
 // The achievements service. Names are the game's own (`ach_main_menu`, `board_high_score`);
 // the service maps them to the identifiers of its configuration.
 class Achievements {
@@ -245,8 +257,8 @@ class Achievements {
   virtual ~Achievements() = default;
   virtual bool is_signed_in() const = 0;
   virtual void sign_in() = 0;
-  virtual void show_achievements() = 0;
-  virtual void show_leaderboard() = 0;
+  virtual void show_achievements(const ServiceWords& words) = 0;
+  virtual void show_leaderboard(const ServiceWords& words) = 0;
   virtual void post_achievement(std::string_view name, double value) = 0;
   virtual void post_score(std::string_view board, double value) = 0;
 };

@@ -445,19 +445,32 @@ void LocalAchievements::sign_in() {
   log_.add({{"event", "signin"}});
 }
 
-void LocalAchievements::show_achievements() {
+// One line for each of the game's achievements, a star for those earned (the percentage of
+// one under way), and how many are earned: what the store holds under other identifiers is
+// no achievement of this game.
+void LocalAchievements::show_achievements(const ServiceWords& words) {
   log_.add({{"event", "show_achievements"}});
-  std::string text = "Achievements\n";
-  for (const auto& [id, v] : load().achievements) text += "  " + id + "\n";
-  dialogs_.message(text);
+  const auto store = load();
+  std::string lines;
+  int earned = 0;
+  for (const auto& [name, shown] : words.achievements) {
+    if (!lines.empty()) lines += "\n";
+    const auto it = store.achievements.find(config_.setting(name, name));
+    const double progress = it == store.achievements.end() ? 0 : it->second;
+    earned += progress >= 100;
+    lines += (progress >= 100 ? "★ " : "☆ ") + shown;
+    if (progress > 0 && progress < 100) lines += " (" + std::to_string(int(progress)) + "%)";
+  }
+  const int all = static_cast<int>(words.achievements.size());
+  dialogs_.message(words.achievements_title + "\n" + words.earned_count(earned, all) + "\n\n" + lines);
 }
 
-void LocalAchievements::show_leaderboard() {
+void LocalAchievements::show_leaderboard(const ServiceWords& words) {
   log_.add({{"event", "show_leaderboard"}});
-  std::string text = "High score\n";
-  for (const auto& [id, v] : load().scores)
-    text += "  " + std::to_string(static_cast<long long>(v)) + "\n";
-  dialogs_.message(text);
+  const auto store = load();
+  const auto it = store.scores.find(config_.setting(words.board, words.board));
+  const double best = it == store.scores.end() ? 0 : it->second;
+  dialogs_.message(words.board_title + "\n\n" + words.score(static_cast<long long>(best)));
 }
 
 void LocalAchievements::post_achievement(std::string_view name, double value) {

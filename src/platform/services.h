@@ -138,8 +138,8 @@ class LocalAchievements : public Achievements {
   LocalAchievements(Files& files, Dialogs& dialogs, const Config& config, EventLog& log);
   bool is_signed_in() const override { return signed_in_; }
   void sign_in() override;
-  void show_achievements() override;
-  void show_leaderboard() override;
+  void show_achievements(const ServiceWords& words) override;
+  void show_leaderboard(const ServiceWords& words) override;
   void post_achievement(std::string_view name, double value) override;
   void post_score(std::string_view board, double value) override;
 

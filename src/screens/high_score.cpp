@@ -5,6 +5,7 @@
 #include "core/eased_box.h"
 #include "core/screen_blocks.h"
 #include "screens/menu_art.h"
+#include "screens/service_cards.h"
 
 namespace screens {
 
@@ -58,7 +59,7 @@ void high_score(core::Controller& g) {
   count_up_digits(g);
   const auto& in = g.input();
   if (in.touch_pressed() && in_leaderboard_corner(in.touch_x(), in.touch_y()))
-    g.io.achievements().show_leaderboard();
+    show_leaderboard_card(g);
   if (in.key_pressed(platform::key_back)) back_to_main_menu(g);
   if (in.touch_pressed() && assets::in_voice_zone(in.touch_x(), in.touch_y()))
     assets::voice_line_tap(g, true);

@@ -10,6 +10,7 @@
 #include "core/screen_blocks.h"
 #include "core/settings.h"
 #include "screens/menu_art.h"
+#include "screens/service_cards.h"
 
 namespace screens {
 
@@ -120,9 +121,8 @@ void press_help(core::Controller& g, double mx, double my) {
 
 void press_corners(core::Controller& g, double mx, double my) {
   if (mx >= room_width - 80) g.rdy_change = 1;  // a swipe starts at the right edge
-  auto& service = g.io.achievements();
-  if (310 <= mx && mx <= room_width && 0 <= my && my <= 34 && service.is_signed_in())
-    service.show_achievements();
+  if (310 <= mx && mx <= room_width && 0 <= my && my <= 34 && g.io.achievements().is_signed_in())
+    show_achievements_card(g);
   press_help(g, mx, my);
 }
 

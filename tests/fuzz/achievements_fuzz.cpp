@@ -28,6 +28,15 @@ class NamesAsIdentifiers : public platform::Config {
   }
 };
 
+platform::ServiceWords words() {
+  platform::ServiceWords w;
+  w.achievements = {{"ach_clear", "clear"}, {"ach_main_menu", "main menu"}};
+  w.earned_count = [](int earned, int all) { return std::to_string(earned) + "/" + std::to_string(all); };
+  w.board = "board_high_score";
+  w.score = [](long long score) { return std::to_string(score); };
+  return w;
+}
+
 void check_valid(const platform::AchievementStore& s) {
   for (const auto& [id, v] : s.achievements) check(!id.empty() && std::isfinite(v) && v >= 0 && v <= 100);
   for (const auto& [id, v] : s.scores) check(!id.empty() && std::isfinite(v) && v >= 0 && v <= 9.0e15);
@@ -50,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::EventLog log;
   log.keep_in_memory = false;
   platform::LocalAchievements service(files, dialogs, config, log);
-  service.show_leaderboard();
-  service.show_achievements();
+  service.show_leaderboard(words());
+  service.show_achievements(words());
   check((files.damaged.count("achievements.json") != 0) == store.damaged);
   service.post_score("board_high_score", 1234);
   service.post_achievement("ach_clear", 100);
