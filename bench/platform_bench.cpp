@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,29 @@ BENCHMARK(BM_PortraitBandDecode)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 static void BM_RevealArtBandDecode(benchmark::State& state) { band_decode(state, "reveal_art.png", 480, 480); }
 BENCHMARK(BM_RevealArtBandDecode)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// Every pose of one character drawn once in a fresh renderer: all its rows of portraits
+// decoded, given their textures and surveyed, as when nothing was readied ahead (character 2's
+// seven poses span three rows, the last of one frame).
+static void BM_CharacterPortraitsFirstDrawn(benchmark::State& state) {
+  platform::RunOptions o;
+  o.data_dir = scratch("snake-bench-portraits");
+  o.assets_dir = SNAKE_ASSETS;
+  o.draw = true;
+  const int first = 7 * static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto session = std::make_unique<platform::HeadlessSession>(o);
+    session->begin_picture();
+    auto& r = session->platform().renderer();
+    state.ResumeTiming();
+    for (int f = first; f < first + 7; ++f) r.draw_sprite(platform::Sprite::version, f, 0, 0);
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CharacterPortraitsFirstDrawn)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The limiter on the mixed output, one device buffer (1024 stereo frames, 23 ms of sound) at
 // a time, over a loud mix it has to bring down; its share of the sound's time is its cost.
