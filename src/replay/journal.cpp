@@ -6,6 +6,7 @@
 
 #include "core/controller.h"
 #include "core/settings.h"
+#include "core/short_text.h"
 #include "replay/replay_file.h"
 
 namespace replay {
@@ -182,8 +183,9 @@ void draw_memory_meter(core::Controller& g) {
   const double count = g.replay_database.counts.dir_count;
   d.set_text_align(0, 0);
   d.set_colour(platform::white);
-  d.draw_text(0, 580, std::string(korean ? "메모리 사용량 : " : "メモリ : ") +
-                          std::to_string(static_cast<long long>(count)) + " / 999");
+  core::ShortText meter;
+  meter << (korean ? "메모리 사용량 : " : "メモリ : ") << static_cast<long long>(count) << " / 999";
+  d.draw_text(0, 580, meter.view());
   if (count >= 900) {
     d.set_colour(platform::red);
     if (count < direction_limit) {

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/eased_box.h"
 #include "core/screen_blocks.h"
+#include "core/short_text.h"
 
 namespace replay {
 namespace {
@@ -26,18 +27,19 @@ bool button_contains(const core::ReplayButton& b, double px, double py) {
 }
 
 // Minutes and seconds of a whole number of seconds, without leading zeros.
-std::string clock_part(double seconds) {
+void write_clock_part(core::ShortText& out, double seconds) {
   const double minutes = std::floor(seconds / 60);
-  return std::to_string(static_cast<long long>(minutes)) + ":" +
-         std::to_string(static_cast<long long>(seconds - 60 * minutes));
+  out << static_cast<long long>(minutes) << ":" << static_cast<long long>(seconds - 60 * minutes);
 }
 
 // A step takes 32 frames of sliding (`game_speed`); the display counts 60 frames a second.
-std::string replay_clock(const core::Controller& g) {
+core::ShortText replay_clock(const core::Controller& g) {
   const auto& c = g.replay_database.counts;
-  const double elapsed = std::floor(32 * c.dir_cursor / 60);
-  const double total = std::floor(32 * c.dir_count / 60);
-  return clock_part(elapsed) + "/" + clock_part(total);
+  core::ShortText clock;
+  write_clock_part(clock, std::floor(32 * c.dir_cursor / 60));
+  clock << "/";
+  write_clock_part(clock, std::floor(32 * c.dir_count / 60));
+  return clock;
 }
 
 void draw_replay_viewer(core::Controller& g) {
@@ -47,7 +49,7 @@ void draw_replay_viewer(core::Controller& g) {
   d.draw_sprite_part(Sprite::loading, b.state == playing ? 1 : 0, 0, 0, 44, 48, b.x, b.y);
   d.set_colour(platform::white);
   d.set_text_align(0, 0);
-  d.draw_text(20, 457, replay_clock(g));
+  d.draw_text(20, 457, replay_clock(g).view());
   d.stretch_pixel(Sprite::pixel, 1, 20, 450, 320, 5);
   // An empty journal (loaded length 0) shows an empty bar.
   const double fill = g.max_counter > 0 ? 320 / g.max_counter * g.replay_database.counts.dir_cursor : 0;

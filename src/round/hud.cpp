@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/controller.h"
+#include "core/short_text.h"
 #include "round/board.h"
 
 namespace play {
@@ -22,8 +23,6 @@ constexpr SnowPath snow_paths[5] = {
 
 using core::in_japanese;
 using core::in_korean;
-
-std::string whole_text(double v) { return std::to_string(static_cast<long long>(v)); }
 
 // Text in the language of the game; nothing for a language not chosen.
 void draw_text_in_language(core::Controller& g, double x, double y, const char* ko, const char* ja) {
@@ -112,8 +111,13 @@ void draw_control_hints(core::Controller& g) {
 }
 
 void draw_tail_length_line(core::Controller& g) {
-  const std::string count = whole_text(g.tail_long) + "/" + whole_text(g.game_clear_tail_long);
-  draw_text_in_language(g, 224, 352, ("꼬리 길이 : " + count).c_str(), ("尾の長さ : " + count).c_str());
+  const auto line = [&g](std::string_view label) {
+    core::ShortText text;
+    text << label << static_cast<long long>(g.tail_long) << "/" << static_cast<long long>(g.game_clear_tail_long);
+    return text;
+  };
+  if (in_korean(g)) g.draw().draw_text(224, 352, line("꼬리 길이 : ").view());
+  if (in_japanese(g)) g.draw().draw_text(224, 352, line("尾の長さ : ").view());
 }
 
 void draw_snow(core::Controller& g) {
