@@ -5,12 +5,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -468,9 +470,11 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     before = now;
     if (!shown) break;
     if (*shown == 0) {
-      // Sleep until the next frame is due (vsync paces the presents where it is on).
+      // Asleep until the next frame is due (vsync paces the presents where it is on). The
+      // whole wait: where presents do not wait for a display (an X server without one), the
+      // last milliseconds spent polling for events took a tenth of a core.
       const double wait = clock.until_next_frame();
-      if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
   }
   return loop.status();
