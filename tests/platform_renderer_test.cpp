@@ -23,8 +23,9 @@ namespace {
 // Test sheets: frames of 16 x 16 where pixel (x, y) of frame f is (16x, 16y, 40f), so a
 // probe tells which texel of which frame landed there. `pixel` has four 1 x 1 frames:
 // white, red, green, blue. `count_down` has its origin at its centre, `play_game` at its
-// top-right corner. Only `snow` is not opaque: it has empty rows and, elsewhere, alphas of
-// 0, 1, 128, 200 and 255 in turn.
+// top-right corner. Only `snow` and `skin_sheet` are not opaque: `snow` has empty rows and,
+// elsewhere, alphas of 0, 1, 128, 200 and 255 in turn; `skin_sheet` is clear at every third
+// pixel and opaque elsewhere, as pixel art is.
 constexpr int cell = 16;
 
 // An RGBA PNG, written by SDL_image.
@@ -67,6 +68,7 @@ std::string test_assets() {
       const Colour pixels[4] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
       const auto alpha = [&](int x, int y) {
         constexpr int alphas[5] = {0, 1, 128, 200, 255};
+        if (s == Sprite::skin_sheet) return (x + y) % 3 == 0 ? 0 : 255;
         if (s != Sprite::snow) return 255;
         return y % cell == 3 || y % cell == 4 ? 0 : alphas[(x * 37 + y * 11) % 5];
       };
@@ -390,8 +392,8 @@ TEST(PlatformRenderer, AFrameReadiedAheadDrawsAsOneDecodedWhenDrawn) {
   for (const int frames : {1, 3, 20}) EXPECT_TRUE(picture_after(frames) == cold) << frames << " frames expected";
 }
 
-// The renderer's own blends (sparse sheets, opaque frames, stretched pixels) against SDL's
-// paths: every pixel the same, over a background of many colours.
+// The renderer's own blends (sparse sheets, opaque frames, stretched pixels, texts) against
+// SDL's paths: every pixel the same, over a background of many colours.
 TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
   const auto scene = [](platform::Renderer& r) {
     r.draw_sprite(Sprite::spell, 1, 0, 0, 23, 40);  // opaque, scaled: every colour below
@@ -405,6 +407,8 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
           const double x = at[0] + (n % 4) * 3, y = at[1] + (n / 4) * 3;
           ++n;
           r.draw_sprite(Sprite::snow, n, x, y, 1, 1, 0, tint, alpha);
+          r.draw_sprite(Sprite::skin_sheet, n, x + 20, y + 40, 1, 1, 0, tint, alpha);
+          r.draw_sprite_part(Sprite::skin_sheet, n, 2, 5, 11, 9, x + 60, y + 100, tint, alpha);
           r.draw_sprite(Sprite::spell, n, x + 40, y + 20, 1, 1, 0, tint, alpha);
           r.draw_sprite_part(Sprite::snow, n, 3, 2, 9, 11, x + 80, y + 60, tint, alpha);
           r.stretch_pixel(Sprite::pixel, n, x + 120, y + 80, 33.6, 12.2, tint, alpha);
@@ -427,6 +431,16 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
     for (const Turned& t : turned)
       r.stretch_pixel(Sprite::pixel, 1, t.x, t.y, t.w, t.h, t.tint, t.alpha, t.angle);
     r.stretch_pixel(Sprite::pixel, 3, 0, 0, 360, 1, platform::white, 1);
+    // Texts in every tint and alpha, some of them reaching past the edges.
+    int k = 0;
+    for (const Colour tint : tints)
+      for (const double alpha : alphas) {
+        r.set_colour(tint);
+        r.set_text_alpha(alpha);
+        r.draw_text(-20 + 37 * k, k % 4 == 0 ? -6 : 400 + 23 * k, "눈밭 snow");
+        ++k;
+      }
+    r.draw_text(330, 632, "눈밭");
   };
   const Drawn fast(scene), sdl(scene, false);
   int differ = 0;

@@ -63,6 +63,27 @@ bool is_white(Colour c) { return c == white; }
          (div255((s & 0xFF) * sa) + div255(keep * (d & 0xFF)));
 }
 
+// fade_pixel for one pixel at a time, its four channels side by side in 16-bit lanes of one
+// 64-bit number (each product stays under 65536): the snow's short runs of a pixel or two
+// blend in a third of the work.
+[[gnu::always_inline]] inline std::uint64_t channel_lanes(Uint32 p) {
+  std::uint64_t t = p;
+  t = (t | t << 16) & 0x0000FFFF0000FFFFull;
+  return (t | t << 8) & 0x00FF00FF00FF00FFull;
+}
+[[gnu::always_inline]] inline std::uint64_t div255_lanes(std::uint64_t x) {
+  return ((x + 0x0001000100010001ull + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
+}
+[[gnu::always_inline]] inline Uint32 lanes_pixel(std::uint64_t t) {
+  t = (t | t >> 8) & 0x0000FFFF0000FFFFull;
+  return static_cast<Uint32>(t | t >> 16);
+}
+[[gnu::always_inline]] inline Uint32 fade_pixel_in_lanes(Uint32 s, Uint32 d, unsigned ma) {
+  const unsigned sa = div255((s >> 24) * ma), keep = 255 - sa;
+  // The source's alpha lane made 255: 255 * sa / 255 is sa.
+  return lanes_pixel(div255_lanes(channel_lanes(s | 0xFF000000u) * sa) + div255_lanes(channel_lanes(d) * keep));
+}
+
 // Rectangles of w x h pixels (a run is one row), pitches in pixels, vectorised where the
 // processor can; one call for a whole part keeps the many small tiles of a picture cheap.
 SNAKE_VECTORISED
@@ -89,6 +110,22 @@ void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restric
   const unsigned b = (((s & 0xFF) * a) >> 8) + (((d & 0xFF) * keep) >> 8);
   const Uint32 mixed = oa << 24 | r << 16 | g << 8 | b;
   return a == 0 ? d : a == 255 ? s : mixed;
+}
+
+// A plain copy of a frame whose every pixel is opaque or clear: the opaque ones replace
+// what is below, as SDL's blend does, the rest leave it; whole rows at a time.
+SNAKE_VECTORISED
+void cut_out_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch, int w,
+                  int h) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
+    for (int i = 0; i < w; ++i) to[i] = from[i] >> 24 ? from[i] : to[i];
+}
+
+SNAKE_VECTORISED
+void plain_blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch, int w,
+                      int h) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
+    for (int i = 0; i < w; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
 }
 
 enum class Mix { plain, fade, tint };
@@ -119,6 +156,8 @@ void blend_runs(const Uint32* __restrict from, int from_pitch, Uint32* __restric
         std::copy(from + first, from + end, to + first);
       } else if (mix == Mix::plain) {
         for (int i = first; i < end; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
+      } else if (mix == Mix::fade && end - first < 8) {
+        for (int i = first; i < end; ++i) to[i] = fade_pixel_in_lanes(from[i], to[i], ma);
       } else if (mix == Mix::fade) {
         for (int i = first; i < end; ++i) to[i] = fade_pixel(from[i], to[i], ma);
       } else {
@@ -169,11 +208,6 @@ int edge(GridPoint a, GridPoint b, int cx, int cy) { return (b.x - a.x) * (cy - 
 bool top_left(GridPoint a, GridPoint b, bool clockwise) {
   if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
-}
-
-std::int64_t floor_div(std::int64_t n, std::int64_t d) {
-  const std::int64_t q = n / d;
-  return q - ((n % d != 0) && ((n < 0) != (d < 0)));
 }
 
 // Division by one divisor over and over, as a multiplication by its reciprocal put right by
@@ -322,6 +356,8 @@ bool copy_triangle(const Uint32* src, std::int64_t src_size, int src_pitch, Grid
   const std::int64_t size = src_size;
   const int w_dx[3] = {w0_dx, w1_dx, w2_dx}, bias[3] = {bias0, bias1, bias2};
   const std::int64_t step_x = w0_dx * ax + w1_dx * bx, step_y = w0_dx * ay + w1_dx * by;
+  const Divisor by_edge[3] = {Divisor(std::max(std::abs(w0_dx), 1)), Divisor(std::max(std::abs(w1_dx), 1)),
+                              Divisor(std::max(std::abs(w2_dx), 1))};
   const Divisor by_area(area), by_x(std::max<std::int64_t>(std::abs(step_x - area), 1)),
       by_y(std::max<std::int64_t>(std::abs(step_y), 1));
   // Shaken hard, the view is zoomed and turned so that a run along a row is short (its
@@ -339,8 +375,8 @@ bool copy_triangle(const Uint32* src, std::int64_t src_size, int src_pitch, Grid
     std::int64_t lo = 0, hi = box.w - 1;
     for (int k = 0; k < 3; ++k) {
       const std::int64_t at0 = std::int64_t{w_row[k]} + bias[k], d = w_dx[k];
-      if (d > 0) lo = std::max(lo, -floor_div(at0, d));
-      else if (d < 0) hi = std::min(hi, floor_div(at0, -d));
+      if (d > 0) lo = std::max(lo, -by_edge[k].floor(at0));
+      else if (d < 0) hi = std::min(hi, by_edge[k].floor(at0));
       else if (at0 < 0) hi = -1;
     }
     Uint32* row = dst + static_cast<std::ptrdiff_t>(box.y + y) * dst_pitch + box.x;
@@ -743,7 +779,9 @@ bool SdlRenderer::start_band(Sprite s, int row, Band& b) {
   b.pending = std::make_unique<SheetRows>(files_[i], sizes_[i], row * h, h, w);
   Coverage& c = b.coverage;
   c.opaque_frames.assign(sh.frames, 0);
-  for (int f = row * sh.columns; f < std::min(sh.frames, (row + 1) * sh.columns); ++f) c.opaque_frames[f] = 1;
+  c.hard_frames.assign(sh.frames, 0);
+  for (int f = row * sh.columns; f < std::min(sh.frames, (row + 1) * sh.columns); ++f)
+    c.opaque_frames[f] = c.hard_frames[f] = 1;
   if (direct_ && w <= 0xFFFF) c.row_first.assign(1, 0);
   return true;
 }
@@ -794,6 +832,8 @@ void SdlRenderer::survey_row(Sprite s, int row, Coverage& c, SDL_Surface* pictur
     const int x0 = (f % sh.columns) * sh.frame_width;
     if (c.opaque_frames[f] && !std::all_of(line + x0, line + x0 + sh.frame_width, [](Uint32 p) { return p >> 24 == 255; }))
       c.opaque_frames[f] = 0;
+    if (c.hard_frames[f] && !std::all_of(line + x0, line + x0 + sh.frame_width, [](Uint32 p) { return p >> 24 == 255 || p >> 24 == 0; }))
+      c.hard_frames[f] = 0;
   }
   if (c.row_first.empty()) return;
   for (int x = 0; x < picture->w;) {
@@ -876,6 +916,11 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
   if (opaque) {  // a plain copy
     for (int row = 0; row < h; ++row)
       std::copy_n(pixel_row(c.pixels.get(), sy + row) + sx, w, pixel_row(direct_, y + row) + x);
+    return true;
+  }
+  if (plain && c.hard_frames[frame_index(s, frame)]) {
+    cut_out_rect(pixel_row(c.pixels.get(), sy) + sx, c.pixels->pitch / 4, pixel_row(direct_, y) + x,
+                 direct_->pitch / 4, w, h);
     return true;
   }
   const Mix mix = plain ? Mix::plain : is_white(blend) ? Mix::fade : Mix::tint;
@@ -1141,10 +1186,12 @@ const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int size, int 
     out.texture = SDL_CreateTextureFromSurface(sdl_, surface);
     out.width = surface->w;
     out.height = surface->h;
-    SDL_FreeSurface(surface);
+    // Drawn directly, the text is blended from its own pixels as SDL blends its texture.
+    if (direct_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) out.pixels.reset(surface);
+    else SDL_FreeSurface(surface);
     if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   }
-  return texts_.emplace(std::move(key), out).first->second;
+  return texts_.emplace(std::move(key), std::move(out)).first->second;
 }
 
 void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, Uint8 alpha,
@@ -1159,7 +1206,25 @@ void SdlRenderer::put_text(double x, double y, std::string_view utf8, Colour c, 
                       static_cast<float>(std::round(y - t.height * valign / 2.0)),
                       static_cast<float>(t.width), static_cast<float>(t.height)};
   if (list_) list_->text(utf8, size, wrap_width, halign, dst, c, alpha);
+  if (text_here(t, cut(dst), c, alpha)) return;
   SDL_RenderCopyF(sdl_, t.texture, nullptr, &dst);
+}
+
+// A text at whole pixels, clipped to the output, blended with the arithmetic SDL's copy of
+// its texture uses for this colour and alpha.
+bool SdlRenderer::text_here(const Text& t, const SDL_Rect& at, Colour c, Uint8 alpha) {
+  if (!direct_ || !shortcuts_ || !t.pixels) return false;
+  const int left = std::max(0, -at.x), top = std::max(0, -at.y);
+  const int right = std::min(t.width, direct_->w - at.x), bottom = std::min(t.height, direct_->h - at.y);
+  if (right <= left || bottom <= top) return true;
+  SDL_RenderFlush(sdl_);
+  const Uint32* from = pixel_row(t.pixels.get(), top) + left;
+  Uint32* to = pixel_row(direct_, at.y + top) + at.x + left;
+  const int from_pitch = t.pixels->pitch / 4, to_pitch = direct_->pitch / 4, w = right - left, h = bottom - top;
+  if (is_white(c) && alpha == 255) plain_blend_rect(from, from_pitch, to, to_pitch, w, h);
+  else if (is_white(c)) fade_rect(from, from_pitch, to, to_pitch, w, h, alpha);
+  else blend_rect(from, from_pitch, to, to_pitch, w, h, c.r, c.g, c.b, alpha);
+  return true;
 }
 
 void SdlRenderer::draw_text(double x, double y, std::string_view utf8) {

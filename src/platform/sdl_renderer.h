@@ -93,7 +93,9 @@ class SdlRenderer : public Renderer {
   struct Text {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    SurfacePtr pixels;  // drawing directly: the rendered text, white
   };
+  bool text_here(const Text& t, const SDL_Rect& at, Colour c, Uint8 alpha);
   // One drawing as the game asked for it, with the text settings it was drawn with: what a
   // frame's opening is told by.
   struct Drawing {
@@ -121,10 +123,12 @@ class SdlRenderer : public Renderer {
   // This frame has gone its own way from the last one after `n` drawings.
   void parted_from_last(std::size_t n);
   void redraw(const Drawing& d);
-  // What is known of a band's pixels once it is loaded: which frames are fully opaque and,
+  // What is known of a band's pixels once it is loaded: which frames are fully opaque (or
+  // opaque and clear only) and,
   // for direct drawing, the band itself with the runs of visible pixels of each of its rows.
   struct Coverage {
     std::vector<char> opaque_frames;
+    std::vector<char> hard_frames;  // every pixel opaque or clear
     SurfacePtr pixels;
     std::vector<std::uint32_t> row_first;  // runs of row y: [row_first[y], row_first[y + 1])
     // Of row y, the first run reaching into the columns of frame column f (of the band's
