@@ -62,6 +62,18 @@ SdlAudio::~SdlAudio() {
   Mix_CloseAudio();
 }
 
+void SdlAudio::pause() {
+  if (!open_) return;
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+void SdlAudio::resume() {
+  if (!open_) return;
+  Mix_Resume(-1);
+  Mix_ResumeMusic();
+}
+
 void SdlAudio::play(Sound s, bool loop) {
   log_.add({{"event", "sound"}, {"name", sound_name(s)}, {"loop", loop}});
   if (open_ && chunk(s)) Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);

@@ -30,6 +30,9 @@ class SdlAudio : public Audio {
   void stop(Sound s) override;
   bool is_playing(Sound s) const override { return !channels_of(s).empty(); }
   void idle_one_frame() override { pass_frame_(); }
+  // Every sound held where it is, and let go on from there.
+  void pause();
+  void resume();
   // The gain every sound plays at (1 when no device is open).
   double gain() const { return gain_; }
 

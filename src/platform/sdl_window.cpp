@@ -274,6 +274,22 @@ class SdlWindowPlatform : public Platform, public RunHost {
     pending_.push_back(s);
   }
 
+  // A window out of sight (minimised, hidden) runs no frames, as a page's hidden tab runs
+  // none: nothing may happen unseen (a round would run on and its snake die). Its sound
+  // waits with it, and the loop sleeps on the window's events until it is shown or closed.
+  bool out_of_sight() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  }
+  void wait_until_in_sight() {
+    log_.add({{"event", "window_hidden"}});
+    audio_.pause();
+    SDL_Event e;
+    while (out_of_sight() && !closed)
+      if (SDL_WaitEventTimeout(&e, 250)) take_event(e);
+    audio_.resume();
+    log_.add({{"event", "window_shown"}});
+  }
+
   SdlRenderer& sdl_renderer() { return renderer_; }
   GamepadInput& gamepad() { return gamepad_; }
 
@@ -465,6 +481,10 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   Uint64 before = SDL_GetPerformanceCounter();
   FrameClock clock;
   while (true) {
+    if (p->out_of_sight()) {
+      p->wait_until_in_sight();
+      before = SDL_GetPerformanceCounter();  // the time out of sight is no game time
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const auto shown = run_due_frames(*p, loop, clock, (now - before) / ticks_per_second);
     before = now;

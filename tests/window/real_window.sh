@@ -8,6 +8,8 @@
 #                   count as input) the idle message is drawn inside the window, and SIGTERM
 #                   ends the game at once with its settings whole
 #   second          a second game on the same data directory says so and stops, no window
+#   minimised       a minimised window runs no frames and all but sleeps; shown again, the
+#                   frames go on
 # Exits 77 (skipped) only when no X server can be started.
 set -euo pipefail
 # A failing case runs once more before it counts: on a loaded machine the X server or the
@@ -201,6 +203,36 @@ case $case_name in
     [ "$(xdotool search --name "Snowfield Snake" | wc -l)" -eq 1 ] || fail "the second game opened a window"
     alive || fail "the first game ended"
     echo "a second game on the same data directory stops at once: $(cat "$work/second.log")"
+    ;;
+  minimised)
+    printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
+    printf '[system]\nday = 1\n' >"$work/data/day_db.ini"
+    # A dump every ten frames: the dump grows while frames run.
+    start_game --scale 1 --dump "$work/dump.txt" --dump-at "$(seq -s, 10 10 20000)"
+    dumps() { wc -l <"$work/dump.txt"; }
+    more_dumps_than() { [ "$(dumps)" -gt "$1" ]; }
+    wait_for 15 more_dumps_than 5 || fail "the frames do not run"
+    xdotool windowminimize "$win"
+    wait_for 10 eval 'xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' ||
+      fail "the window manager did not minimise the window"
+    sleep 0.5  # the game sees it
+    before=$(dumps)
+    cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }  # in clock ticks
+    ticks=$(cpu)
+    sleep 3
+    [ "$(dumps)" -eq "$before" ] || fail "frames ran while the window was minimised ($before dumps, then $(dumps))"
+    used=$(($(cpu) - ticks))
+    [ "$used" -le $((3 * $(getconf CLK_TCK) / 20)) ] ||
+      fail "the minimised game used $used clock ticks in 3 seconds"
+    echo "minimised: no frame ran in 3 seconds, $used clock ticks of processor"
+    grep -q '"event":"window_hidden"' "$work/events.txt" || fail "no window_hidden in the event log"
+    xdotool windowactivate "$win" >/dev/null 2>&1 || xdotool windowmap "$win"
+    wait_for 10 grep -q '"event":"window_shown"' "$work/events.txt" || fail "the game did not see the window shown again"
+    wait_for 10 more_dumps_than $((before + 5)) || fail "the frames did not go on once the window was shown"
+    hidden=$(grep -o '"frame":[0-9]*,"event":"window_hidden"' "$work/events.txt" | grep -o '[0-9]*' | head -1)
+    shown=$(grep -o '"frame":[0-9]*,"event":"window_shown"' "$work/events.txt" | grep -o '[0-9]*' | head -1)
+    [ "$hidden" = "$shown" ] || fail "the window was hidden at frame $hidden and shown at frame $shown"
+    echo "shown again at frame $shown: the frames go on"
     ;;
   *) fail "unknown case" ;;
 esac
