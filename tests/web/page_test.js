@@ -3,7 +3,8 @@
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
 // swipes, whose sounds reach the page below full scale; a message box waits in the canvas;
 // the back gesture pauses the round; a reload keeps the language and the high score and is
-// served by the service worker; the data reset's question is answered no by a tap and yes by
+// served by the service worker; a second tab waits, saying why, until the first is closed,
+// then plays on with the saves; the data reset's question is answered no by a tap and yes by
 // the Enter key. A second phone left alone on the main menu meanwhile meets the idle message
 // and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
 //
@@ -365,6 +366,30 @@ async function playRound(phone) {
   return best;
 }
 
+// A second tab on the same saves says, in both languages, that the game is open in another
+// tab and starts nothing, so that neither writes over the other's saves; once the first tab
+// is closed it starts with them. The second tab, which the game now runs in.
+async function secondTab(first, url, best) {
+  const page = await first.page.browserContext().newPage();
+  await page.setViewport({ width: first.width, height: first.height, deviceScaleFactor: first.ratio,
+                           isMobile: true, hasTouch: true });
+  const second = new Phone(page, first.width, first.height, first.ratio);
+  await page.goto(url + 'index.html', { waitUntil: 'load' });
+  const noted = await page.waitForSelector('#elsewhere', { timeout: 20000 }).catch(() => null);
+  await sleep(1500);
+  const note = noted ? await page.evaluate((e) => e.innerText, noted) : '';
+  check(note.includes('다른 탭') && note.includes('別のタブ'), `a second tab says the game is open in another tab ("${note}")`);
+  check(await page.evaluate(() => snakeStats.shown) === 0, 'a second tab runs no frame');
+  await page.screenshot({ path: path.join(outDir, 'second-tab.png') });
+  check(first.errors.length === 0, `no page error in the first tab (${first.errors.join(' | ')})`);
+  await first.page.close();
+  await page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 }).catch(() => {});
+  const s = await second.waitFor('the main menu in the second tab once the first is closed', (st) => st.menu[2] === 1);
+  check(s && s.h_score === best, `the second tab starts with the saves (high score ${s && s.h_score})`);
+  check(await page.$('#elsewhere') === null, 'the note is gone once the second tab starts');
+  return second;
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const root = process.getuid && process.getuid() === 0;
@@ -391,7 +416,7 @@ async function main() {
     await firstStart(tall, 'japanese', false);
 
     // A phone of 360 x 640 points in Korean: the whole way, then a reload.
-    const phone = await open(browser, 360, 640, 2.625, url + 'index.html');
+    let phone = await open(browser, 360, 640, 2.625, url + 'index.html');
     console.log(`first frame ${phone.firstFrameMs} ms after the page was asked for`);
     check(phone.transferred <= 6e6, `the first load takes ${(phone.transferred / 1e6).toFixed(2)} MB (at most 6)`);
     await firstStart(phone, 'korean', true);
@@ -417,6 +442,7 @@ async function main() {
     const offline = await phone.waitFor('the main menu offline', (s) => s.menu[2] === 1);
     check(offline && offline.h_score === best, 'the game starts offline with its saves');
     await phone.page.setOfflineMode(false);
+    phone = await secondTab(phone, url, best);
     await sleep(1200);  // the main menu's buttons are at rest
     await dataReset(phone, best);
     check(phone.errors.length === 0, `no page error (${phone.errors.join(' | ')})`);

@@ -1,6 +1,6 @@
 // page.js -- what the game needs from the page around it, run before the game starts:
-// its saved data on IndexedDB, the back gesture as the back key, leaving the game by going
-// back in the browser's history, and figures the page's tests read.
+// its saved data on IndexedDB for one tab at a time, the back gesture as the back key,
+// leaving the game by going back in the browser's history, and figures the page's tests read.
 Module.arguments = ['--data-dir', '/save', '--assets', '/assets'];
 Module.canvas = document.getElementById('canvas');
 Module.print = (text) => console.log(text);
@@ -15,16 +15,40 @@ Module.postMainLoop = () => {
 // The game's state as the headless runner's --dump gives it (for the page's tests).
 window.snakeState = () => JSON.parse(UTF8ToString(Module._snake_page_state()));
 
+// One game at a time on the browser's saved data, as the window takes a lock on its data
+// directory: a second tab would write its whole setting.ini from its own memory over the
+// first's (a high score lost). The page holds a Web Lock for its life; a second tab says the
+// game is open elsewhere and waits, and starts once the first is closed or goes elsewhere.
+// `start` runs once this page holds the lock (at once where the browser has no Web Locks).
+function oneTabAtATime(start) {
+  if (!navigator.locks) return start();
+  const hold = () => { start(); return new Promise(() => {}); };  // let go with the page
+  navigator.locks.request('snowfield-snake', { ifAvailable: true }, (lock) => {
+    if (lock) return hold();
+    const status = document.getElementById('status');
+    if (status) status.hidden = true;  // no loading figures under the note
+    const note = document.body.appendChild(document.createElement('div'));
+    note.id = 'elsewhere';
+    note.innerText = '게임이 이미 다른 탭에서 열려 있습니다.\n그 탭을 닫으면 여기서 시작합니다.\n\n' +
+                     'ゲームは別のタブで開いています。\nそのタブを閉じると、ここで始まります。';
+    navigator.locks.request('snowfield-snake', () => {
+      note.remove();
+      if (status) status.hidden = false;
+      return hold();
+    });
+  });
+}
+
 // The saved data: read from IndexedDB before the game starts, written back after every
 // save. One write at a time; a save during a write is written when it is done.
 (Module.preRun = Module.preRun || []).push(() => {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('saved-data');
-  FS.syncfs(true, (error) => {
+  oneTabAtATime(() => FS.syncfs(true, (error) => {
     if (error) console.error('snake: saved data cannot be read: ' + error);
     removeRunDependency('saved-data');
-  });
+  }));
 });
 let storing = false, storeAgain = false;
 Module.storeSavedData = () => {
