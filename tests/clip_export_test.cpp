@@ -169,6 +169,7 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
       {"--export '" + out + "/round.webp' --from 300", "the round is shorter than --from 300 s: it comes to rest at 208.1 s", 2},
       {"--export '" + out + "/round.webp' --from 300 --to 310", "the round is shorter than --from 300 s", 2},
       {"--headless --fps 30", "--fps works only with --export", 2},
+      {"--export '" + out + "/no/round.webp' --from 2 --to 3", "cannot write the clip " + out + "/no/round.webp", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -179,6 +180,20 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
   }
   EXPECT_TRUE(fs::is_empty(data));
   EXPECT_TRUE(fs::is_empty(out)) << "no clip is begun";
+}
+
+TEST(ClipExport, AnEndPastTheRoundsEndEndsWhereTheRoundComesToRest) {
+  const std::string data = fresh_dir("clip-data");
+  const std::string out = fresh_dir("clip");
+  // The round comes to rest at 208.1 s; the name's ending may be in capitals.
+  std::vector<int> timestamps;
+  ASSERT_EQ(snake(data, "--export '" + out + "/rest.webp' --from 206 --fps 10").code, 0);
+  const auto to_rest = decode_clip(out + "/rest.webp", timestamps).size();
+  const Exit far = snake(data, "--export '" + out + "/FAR.WEBP' --from 206 --to 1000000000 --fps 10");
+  ASSERT_EQ(far.code, 0) << far.err;
+  EXPECT_EQ(decode_clip(out + "/FAR.WEBP", timestamps).size(), to_rest);
+  EXPECT_GT(to_rest, 20u);
+  EXPECT_LT(to_rest, 25u);
 }
 
 TEST(ClipExport, AClipIsMadeWithTheUmasksMode) {

@@ -3,10 +3,14 @@
 // to the stretch's end; the game is the same from run to run, so the stretches fit.
 #include "platform/clip_export.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -92,6 +96,18 @@ bool render_pictures(HeadlessSession& session, const TimedemoFactory& make_app, 
   return writer.finish();
 }
 
+// Why a clip could not be written at `path` (empty when it can), found before any picture
+// is drawn rather than after all of them.
+std::string unwritable(const std::string& path) {
+  const auto dir = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir.empty() ? "." : dir, ec);
+  if (!std::filesystem::exists(status)) return "no folder " + dir.string();
+  if (!std::filesystem::is_directory(status)) return dir.string() + " is not a folder";
+  if (::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
 // Runs `work` on its own thread for each stretch while the bar shows the pictures done.
 template <class Work>
 bool side_by_side(std::size_t stretches, const Work& work, const std::atomic<long long>& done,
@@ -127,6 +143,10 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
   RunOptions seeded = options;
   if (!seeded.seed)
     seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (const std::string why_not = unwritable(clip.path); !why_not.empty()) {
+    std::cerr << "snake: cannot write the clip " << clip.path << " (" << why_not << ")\n";
+    return 1;
+  }
   Span span;
   span.first = frame_at(clip.from);
   span.fps = clip.fps;
@@ -138,7 +158,8 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
                  double(rest - 1 - reset_frame) / 60);
     return 2;
   }
-  const long long end = clip.to ? frame_at(*clip.to) : rest;
+  // A --to past that ends there too: the viewer only holds the last picture after it.
+  const long long end = clip.to ? std::min(frame_at(*clip.to), rest) : rest;
   do ++span.pictures;  // at least the one at --from
   while (span.frame_of(span.pictures) < end);
 
@@ -170,7 +191,7 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
     }, done, span.pictures, bar);
     made = made && join_webp_stretches(encoded, screen_width, screen_height, clip.path);
   }
-  bar.show(1);
+  if (made) bar.show(1);
   bar.end();
   if (!made) return 1;
 

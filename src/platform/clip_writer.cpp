@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,11 @@
 namespace platform {
 namespace {
 
+// The name's ending in any case: "CLIP.WEBP" is a WebP clip as well.
 bool ends_with(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  if (s.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), s.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
 }
 
 #ifdef SNAKE_HAVE_WEBP
