@@ -178,11 +178,12 @@ void split_score_digits(core::Controller& g) {
       std::fill(std::begin(digits), std::begin(digits) + 10, shown);
       continue;
     }
-    // Each digit from the score itself, not from the digits after it: nine divisions side by
-    // side instead of one after another.
-    const auto whole = static_cast<std::int64_t>(shown);
-    constexpr std::int64_t place[10] = {0, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
-    for (int i = 9; i >= 1; --i) digits[i] = static_cast<double>(whole / place[i] % 10);
+    // Nine digits at most: 32-bit divisions, the quickest.
+    auto rest = static_cast<std::uint32_t>(shown);
+    for (int i = 9; i >= 1; --i) {
+      digits[i] = static_cast<double>(rest % 10);
+      rest /= 10;
+    }
     digits[0] = 0;
   }
 }
