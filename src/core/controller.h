@@ -21,6 +21,13 @@ class Controller : public State, public platform::App {
   void frame() override;
   std::string dump_state() const override;
   bool steering_round() const override { return menu[3] == 1 && live_play() && pause == 0; }
+  // A round the player steered comes back paused, as the back key pauses it, so that the
+  // player finds its pause menu instead of a snake already moving.
+  void back_in_sight() override {
+    if (!steering_round()) return;
+    pause = 1;
+    append_log("pause");
+  }
 
   platform::Platform& io;
   platform::Renderer& draw() { return io.renderer(); }

@@ -302,6 +302,8 @@ class App {
   // picture of the last; 0 shows the last picture again and keeps the input for the next
   // frame that runs. The replay viewer's speed is set this way, out of the game's sight.
   virtual int frames_due() { return 1; }
+  // The window or the page was out of sight, and no frame ran meanwhile; it is shown again.
+  virtual void back_in_sight() {}
 };
 
 // What a timedemo or a clip runs: the game on its replay viewer alone, playing the

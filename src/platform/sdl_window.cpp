@@ -483,6 +483,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   while (true) {
     if (p->out_of_sight()) {
       p->wait_until_in_sight();
+      loop.app().back_in_sight();
       before = SDL_GetPerformanceCounter();  // the time out of sight is no game time
     }
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -515,6 +516,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_back() {
     e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     SDL_PushEvent(&e);
   }
+}
+
+// The page is shown again after it was hidden (page.js), while the browser ran no frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_shown() {
+  if (platform::page_run) platform::page_run->loop->app().back_in_sight();
 }
 
 // The game's state as --dump writes it, read by the page's tests (page.js: snakeState()).

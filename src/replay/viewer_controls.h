@@ -28,6 +28,7 @@ class ViewerControls : public platform::TimedemoApp {
   int frames_due() override;
   std::string dump_state() const override;
   bool steering_round() const override { return game_->steering_round(); }
+  void back_in_sight() override { game_->back_in_sight(); }
   bool round_over() const override;
   std::string round_report() const override;
   double round_progress() const override;

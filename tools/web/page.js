@@ -81,6 +81,11 @@ Module.leavePage = () => {
   setTimeout(() => window.close(), 300);
 };
 
+// A hidden page runs no frames (the browser stops them): shown again, the game may pause.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'visible' && Module._snake_page_shown) Module._snake_page_shown();
+});
+
 // Sound may start only in answer to a tap. A phone's browser counts the end of a touch as
 // the tap, not its start where SDL asks for the sound once: asked again at every tap until
 // the sound runs.
