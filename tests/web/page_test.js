@@ -2,8 +2,8 @@
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
 // swipes, whose sounds reach the page below full scale; a message box waits in the canvas;
-// the back gesture pauses the round; a reload keeps the language and the high score and is
-// served by the service worker; a second tab waits, saying why, until the first is closed,
+// the back gesture pauses the round, and so does the page hidden and shown again; a reload
+// keeps the language and the high score and is served by the service worker; a second tab waits, saying why, until the first is closed,
 // then plays on with the saves; the data reset's question is answered no by a tap and yes by
 // the Enter key. A second phone left alone on the main menu meanwhile meets the idle message
 // and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
@@ -351,6 +351,20 @@ async function playRound(phone) {
   // Resume, then run into the wall: the round ends and the high score is stored.
   await phone.tap(180, 160);
   await phone.waitFor('the round resumed', (t) => t.pause === 0, 3000);
+
+  // Another tab in front: the hidden page runs no frame, and shown again the round is paused.
+  const other = await phone.page.browserContext().newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const hiddenAt = await phone.page.evaluate(() => snakeStats.shown);
+  await sleep(1000);
+  check(await phone.page.evaluate(() => snakeStats.shown) === hiddenAt, 'a hidden page runs no frame');
+  await other.close();
+  await phone.page.bringToFront();
+  await phone.waitFor('the round paused when the page is shown again', (t) => t.pause === 1, 3000);
+  await sleep(500);
+  await phone.tap(180, 160);
+  await phone.waitFor('the round resumed again', (t) => t.pause === 0, 3000);
   s = await phone.state();
   const wall = s.character_database[1][1] <= 5 ? 1 : 2;
   for (let i = 0; i < 100 && !s.game_over && s.menu[3] === 1; i++) {
