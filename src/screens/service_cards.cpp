@@ -35,37 +35,32 @@ const Achievement achievements[] = {
     {"ach_score_20000", "20000점 달성", "20000点達成"},
 };
 
-platform::ServiceWords korean_words() {
-  platform::ServiceWords w;
-  w.achievements_title = "업적";
-  for (const auto& a : achievements) w.achievements.emplace_back(a.name, a.korean);
-  w.earned_count = [](int earned, int all) {
-    return std::to_string(all) + "개 중 " + std::to_string(earned) + "개 달성";
-  };
-  w.board = "board_high_score";
-  w.board_title = "최고 점수";
-  w.score = [](long long score) { return std::to_string(score) + "점"; };
-  return w;
-}
+// The words a card needs besides the achievements' names, in one language.
+struct CardWords {
+  const char* Achievement::*name;
+  const char *title, *of, *earned, *board_title, *points;
+};
+const CardWords korean{&Achievement::korean, "업적", "개 중 ", "개 달성", "최고 점수", "점"};
+const CardWords japanese{&Achievement::japanese, "実績", "個中", "個達成", "ハイスコア", "点"};
 
-platform::ServiceWords japanese_words() {
+platform::ServiceWords words_in(const CardWords& in) {
   platform::ServiceWords w;
-  w.achievements_title = "実績";
-  for (const auto& a : achievements) w.achievements.emplace_back(a.name, a.japanese);
-  w.earned_count = [](int earned, int all) {
-    return std::to_string(all) + "個中" + std::to_string(earned) + "個達成";
+  w.achievements_title = in.title;
+  for (const auto& a : achievements) w.achievements.emplace_back(a.name, a.*in.name);
+  w.earned_count = [in](int earned, int all) {
+    return std::to_string(all) + in.of + std::to_string(earned) + in.earned;
   };
   w.board = "board_high_score";
-  w.board_title = "ハイスコア";
-  w.score = [](long long score) { return std::to_string(score) + "点"; };
+  w.board_title = in.board_title;
+  w.score = [in](long long score) { return std::to_string(score) + in.points; };
   return w;
 }
 
 // The words of the player's language, or of both while none is chosen.
 std::vector<platform::ServiceWords> words_for(const core::Controller& g) {
-  if (core::in_korean(g)) return {korean_words()};
-  if (core::in_japanese(g)) return {japanese_words()};
-  return {korean_words(), japanese_words()};
+  if (core::in_korean(g)) return {words_in(korean)};
+  if (core::in_japanese(g)) return {words_in(japanese)};
+  return {words_in(korean), words_in(japanese)};
 }
 
 }  // namespace
