@@ -281,11 +281,21 @@ class SdlWindowPlatform : public Platform, public RunHost {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
   }
   void wait_until_in_sight() {
-    log_.add({{"event", "window_hidden"}});
-    audio_.pause();
+    went_out_of_sight();
     SDL_Event e;
     while (out_of_sight() && !closed)
       if (SDL_WaitEventTimeout(&e, 250)) take_event(e);
+    came_back_in_sight();
+  }
+  // The window or the page out of sight and back: the sounds that were playing wait where
+  // they are and go on from there.
+  void went_out_of_sight() {
+    if (std::exchange(hidden_, true)) return;
+    log_.add({{"event", "window_hidden"}});
+    audio_.pause();
+  }
+  void came_back_in_sight() {
+    if (!std::exchange(hidden_, false)) return;
     audio_.resume();
     log_.add({{"event", "window_shown"}});
   }
@@ -298,6 +308,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
 
  private:
   bool end_requested_ = false, restart_requested_ = false;
+  bool hidden_ = false;  // out of sight, its sound paused
   EventLog log_;
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
@@ -413,6 +424,8 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
                                                       find_data_dir(options.data_dir));
   run->loop = std::make_unique<FrameLoop>(*run->platform, make_app, run->options, assets_dir);
   run->before = emscripten_get_now();
+  // A page opened behind another tab starts out of sight.
+  if (EM_ASM_INT(return document.hidden ? 1 : 0)) run->platform->went_out_of_sight();
   page_run = std::move(run);
   // At every animation frame; when the game ends the page goes back in the browser's history.
   emscripten_set_main_loop(
@@ -518,9 +531,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_back() {
   }
 }
 
-// The page is shown again after it was hidden (page.js), while the browser ran no frame.
+// The page is hidden (page.js): the browser runs no frame until it is shown again, but would
+// go on playing the sound, as the window's does not.
+extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_hidden() {
+  if (platform::page_run) platform::page_run->platform->went_out_of_sight();
+}
+
+// The page is shown again after it was hidden, while the browser ran no frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_shown() {
-  if (platform::page_run) platform::page_run->loop->app().back_in_sight();
+  if (!platform::page_run) return;
+  platform::page_run->platform->came_back_in_sight();
+  platform::page_run->loop->app().back_in_sight();
 }
 
 // The game's state as --dump writes it, read by the page's tests (page.js: snakeState()).

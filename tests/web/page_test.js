@@ -2,9 +2,10 @@
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
 // swipes, whose sounds reach the page below full scale; a message box waits in the canvas;
-// the back gesture pauses the round, and so does the page hidden and shown again; a reload
-// keeps the language and the high score and is served by the service worker; a second tab waits, saying why, until the first is closed,
-// then plays on with the saves; the data reset's question is answered no by a tap and yes by
+// the back gesture pauses the round, and so does the page hidden (silent meanwhile) and shown
+// again, its music going on; a reload keeps the language and the high score and is served by
+// the service worker; a second tab waits, saying why, until the first is closed, then plays
+// on with the saves; the data reset's question is answered no by a tap and yes by
 // the Enter key. A second phone left alone on the main menu meanwhile meets the idle message
 // and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
 //
@@ -105,9 +106,15 @@ class Phone {
 }
 
 // What the game hands the browser to play: SDL fills one buffer of the page's sound at a
-// time, and the tap keeps the loudest sample of them all.
+// time, and the tap keeps the loudest sample of them all, and apart from them those of the
+// buffers filled while the page is hidden and since it was last shown, with the number of
+// samples that were not silent.
 function installSoundTap() {
-  window.soundTap = { buffers: 0, loudest: 0 };
+  const none = () => ({ buffers: 0, loudest: 0, sounding: 0, rate: 0 });
+  window.soundTap = { buffers: 0, loudest: 0, hidden: none(), shown: none() };
+  document.addEventListener('visibilitychange', () => {
+    soundTap[document.hidden ? 'hidden' : 'shown'] = none();
+  });
   const make = BaseAudioContext.prototype.createScriptProcessor;
   const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
   BaseAudioContext.prototype.createScriptProcessor = function (...args) {
@@ -116,9 +123,16 @@ function installSoundTap() {
       get: () => handler.get.call(node),
       set: (fill) => handler.set.call(node, (e) => {
         fill(e);
+        const now = document.hidden ? soundTap.hidden : soundTap.shown;
         soundTap.buffers++;
+        now.buffers++;
+        now.rate = e.outputBuffer.sampleRate;
         for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
-          for (const s of e.outputBuffer.getChannelData(c)) soundTap.loudest = Math.max(soundTap.loudest, Math.abs(s));
+          for (const s of e.outputBuffer.getChannelData(c)) {
+            soundTap.loudest = Math.max(soundTap.loudest, Math.abs(s));
+            now.loudest = Math.max(now.loudest, Math.abs(s));
+            if (c === 0 && s !== 0) now.sounding++;
+          }
       }),
     });
     return node;
@@ -352,16 +366,30 @@ async function playRound(phone) {
   await phone.tap(180, 160);
   await phone.waitFor('the round resumed', (t) => t.pause === 0, 3000);
 
-  // Another tab in front: the hidden page runs no frame, and shown again the round is paused.
+  // Another tab in front: the hidden page runs no frame and plays no sound (the browser goes
+  // on asking for it), and shown again the round is paused and the music plays on.
+  const playing = await phone.page.evaluate(() => soundTap.shown);
+  check(playing.loudest > 0.01, `the round's music plays before the page is hidden (loudest ${playing.loudest.toFixed(3)})`);
   const other = await phone.page.browserContext().newPage();
   await other.bringToFront();
   await sleep(300);
   const hiddenAt = await phone.page.evaluate(() => snakeStats.shown);
   await sleep(1000);
   check(await phone.page.evaluate(() => snakeStats.shown) === hiddenAt, 'a hidden page runs no frame');
+  // What the limiter at the end of the mix holds back (2 ms) still comes out as the page hides.
+  const unheard = await phone.page.evaluate(() => soundTap.hidden);
+  check(unheard.buffers > 1 && unheard.sounding <= Math.ceil(unheard.rate * 0.002) + 1,
+        `a hidden page plays no sound after its first 2 ms (${unheard.buffers} buffers, ` +
+        `${(unheard.sounding / Math.max(1, unheard.rate) * 1000).toFixed(1)} ms not silent)`);
   await other.close();
   await phone.page.bringToFront();
   await phone.waitFor('the round paused when the page is shown again', (t) => t.pause === 1, 3000);
+  // The pause's own short sound is over by then: what plays is the music, resumed.
+  await sleep(600);
+  await phone.page.evaluate(() => { soundTap.shown = { buffers: 0, loudest: 0 }; });
+  await sleep(400);
+  const heard = await phone.page.evaluate(() => soundTap.shown);
+  check(heard.loudest > 0.01, `shown again, the music plays on (loudest ${heard.loudest.toFixed(3)})`);
   await sleep(500);
   await phone.tap(180, 160);
   await phone.waitFor('the round resumed again', (t) => t.pause === 0, 3000);

@@ -81,9 +81,12 @@ Module.leavePage = () => {
   setTimeout(() => window.close(), 300);
 };
 
-// A hidden page runs no frames (the browser stops them): shown again, the game may pause.
+// A hidden page runs no frames (the browser stops them) and plays no sound (the browser would
+// play on), as a minimised window: shown again, its sounds go on and the game may pause.
 document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'visible' && Module._snake_page_shown) Module._snake_page_shown();
+  const hidden = document.visibilityState === 'hidden';
+  const tell = hidden ? Module._snake_page_hidden : Module._snake_page_shown;
+  if (tell) tell();
 });
 
 // Sound may start only in answer to a tap. A phone's browser counts the end of a touch as
