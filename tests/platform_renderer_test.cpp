@@ -120,6 +120,18 @@ class Drawn {
 
 constexpr Colour black = platform::black;
 
+// Every pixel of two pictures compared, the first few that differ named.
+int pixels_apart(const Drawn& fast, const Drawn& sdl) {
+  int differ = 0;
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 360; ++x)
+      if (fast.at(x, y) != sdl.at(x, y) && differ++ < 5)
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << int(fast.at(x, y).r) << ","
+                      << int(fast.at(x, y).g) << "," << int(fast.at(x, y).b) << " against "
+                      << int(sdl.at(x, y).r) << "," << int(sdl.at(x, y).g) << "," << int(sdl.at(x, y).b);
+  return differ;
+}
+
 }  // namespace
 
 TEST(PlatformRenderer, PlacesAFrameByItsOriginAndWrapsFrameNumbers) {
@@ -442,15 +454,43 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
       }
     r.draw_text(330, 632, "눈밭");
   };
-  const Drawn fast(scene), sdl(scene, false);
-  int differ = 0;
-  for (int y = 0; y < 640; ++y)
-    for (int x = 0; x < 360; ++x)
-      if (fast.at(x, y) != sdl.at(x, y) && differ++ < 5)
-        ADD_FAILURE() << "(" << x << ", " << y << "): " << int(fast.at(x, y).r) << ","
-                      << int(fast.at(x, y).g) << "," << int(fast.at(x, y).b) << " against "
-                      << int(sdl.at(x, y).r) << "," << int(sdl.at(x, y).g) << "," << int(sdl.at(x, y).b);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(pixels_apart(Drawn(scene), Drawn(scene, false)), 0);
+}
+
+// General drawings, which SDL copies scaled when they are upright and of one colour, against
+// SDL's own: parts of translucent, opaque-or-clear and opaque frames, shrunk, grown, by
+// fractions and not at all, tinted and faded, at fractions of a pixel and past every edge of
+// the output (where SDL scales onto a picture of its own first), over many colours. Turned
+// and many-coloured ones, which SDL draws as triangles, stay SDL's.
+TEST(PlatformRenderer, GeneralDrawingsDrawTheSamePixelsAsSdl) {
+  struct Part {
+    Sprite sheet;
+    double left, top, width, height, xscale, yscale;
+  };
+  const Part parts[] = {{Sprite::snow, 0, 0, 16, 16, 2, 3},        {Sprite::snow, 3, 2, 11, 9, 0.5, 0.5},
+                        {Sprite::snow, 0, 0, 16, 16, 1, 1},        {Sprite::skin_sheet, 1, 0, 15, 16, 1.37, 0.77},
+                        {Sprite::skin_sheet, 0, 0, 16, 16, 1, 1},  {Sprite::spell, 0, 0, 16, 16, 3.3, 1},
+                        {Sprite::spell, 2, 3, 12, 10, 1, 1},       {Sprite::snow, 0, 6, 16, 2, 21.2, 4.6}};
+  const Colour tints[] = {platform::white, {0, 255, 255}, {200, 100, 50}};
+  const double alphas[] = {1, 0.6};
+  const double places[][2] = {{30, 30}, {-7.5, 100.3}, {340.6, 200}, {150, -9.2}, {100.25, 620.7}};
+  const auto scene = [&](platform::Renderer& r) {
+    r.draw_sprite(Sprite::spell, 1, 0, 0, 23, 40);  // opaque, scaled: every colour below
+    int n = 0;
+    for (const auto& at : places)
+      for (const Part& p : parts)
+        for (const Colour tint : tints)
+          for (const double alpha : alphas) {
+            const double x = at[0] + (n % 6) * 9, y = at[1] + (n / 6 % 8) * 7;
+            r.draw_sprite_general(p.sheet, n++, p.left, p.top, p.width, p.height, x, y, p.xscale, p.yscale, 0,
+                                  tint, tint, tint, tint, alpha);
+          }
+    r.draw_sprite_general(Sprite::snow, 0, 0, 0, 16, 16, 200, 300, 2, 2, 30, platform::white, platform::white,
+                          platform::white, platform::white, 0.6);
+    r.draw_sprite_general(Sprite::skin_sheet, 1, 0, 0, 16, 16, 250, 300, 2, 2, 0, {255, 0, 0}, platform::white,
+                          platform::white, platform::white, 1);
+  };
+  EXPECT_EQ(pixels_apart(Drawn(scene), Drawn(scene, false)), 0);
 }
 
 // The screen shake's turned views, copied by the renderer itself, against SDL's own copy:
@@ -478,12 +518,7 @@ TEST(PlatformRenderer, TurnedViewsShowTheSamePixelsAsSdl) {
     };
     for (const View& v : views) {
       SCOPED_TRACE(std::to_string(v.angle) + (columns ? " columns" : " rows"));
-      const Drawn fast(scene(v)), sdl(scene(v), false);
-      int differ = 0;
-      for (int y = 0; y < 640; ++y)
-        for (int x = 0; x < 360; ++x)
-          if (fast.at(x, y) != sdl.at(x, y) && differ++ < 3) ADD_FAILURE() << "(" << x << ", " << y << "): " << int(fast.at(x, y).r) << "," << int(fast.at(x, y).g) << " against " << int(sdl.at(x, y).r) << "," << int(sdl.at(x, y).g);
-      EXPECT_EQ(differ, 0);
+      EXPECT_EQ(pixels_apart(Drawn(scene(v)), Drawn(scene(v), false)), 0);
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <numbers>
 
+#include "platform/pixel_blend.h"
+#include "platform/sdl_scaled_blend.h"
 #include "platform/turned_view.h"
 #include "platform/vectorised.h"
 
@@ -26,34 +28,6 @@ SDL_Color vertex_colour(Colour c, Uint8 a) { return {c.r, c.g, c.b, a}; }
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 bool is_white(Colour c) { return c == white; }
-
-// x / 255 for x up to 255 * 255, without a division.
-[[gnu::always_inline]] inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
-
-// The pixel SDL's generic blitter gives for an ARGB8888 source pixel blended over an
-// ARGB8888 one with a colour and alpha modulation (the arithmetic of its per-pixel code, so
-// that both ways give the same pixels): the modulated colour is premultiplied by the
-// modulated alpha (which changes nothing at 255) and the rest of the destination is kept
-// (all of it where the source is transparent).
-[[gnu::always_inline]] inline Uint32 blend_pixel(Uint32 s, Uint32 d, unsigned mr, unsigned mg,
-                                               unsigned mb, unsigned ma) {
-  const unsigned sa = div255((s >> 24) * ma);
-  const unsigned sr = div255(div255(((s >> 16) & 0xFF) * mr) * sa);
-  const unsigned sg = div255(div255(((s >> 8) & 0xFF) * mg) * sa);
-  const unsigned sb = div255(div255((s & 0xFF) * mb) * sa);
-  const unsigned keep = 255 - sa;
-  return (sa + div255(keep * (d >> 24))) << 24 | (sr + div255(keep * ((d >> 16) & 0xFF))) << 16 |
-         (sg + div255(keep * ((d >> 8) & 0xFF))) << 8 | (sb + div255(keep * (d & 0xFF)));
-}
-
-// blend_pixel without a colour (x * 255 / 255 is x): the common fade, in half the work.
-[[gnu::always_inline]] inline Uint32 fade_pixel(Uint32 s, Uint32 d, unsigned ma) {
-  const unsigned sa = div255((s >> 24) * ma), keep = 255 - sa;
-  return (sa + div255(keep * (d >> 24))) << 24 |
-         (div255(((s >> 16) & 0xFF) * sa) + div255(keep * ((d >> 16) & 0xFF))) << 16 |
-         (div255(((s >> 8) & 0xFF) * sa) + div255(keep * ((d >> 8) & 0xFF))) << 8 |
-         (div255((s & 0xFF) * sa) + div255(keep * (d & 0xFF)));
-}
 
 // fade_pixel for one pixel at a time, its four channels side by side in 16-bit lanes of one
 // 64-bit number (each product stays under 65536): the snow's short runs of a pixel or two
@@ -90,18 +64,6 @@ void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restric
                 int w, int h, unsigned mr, unsigned mg, unsigned mb, unsigned ma) {
   for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
     for (int i = 0; i < w; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
-}
-
-// The pixel SDL's own per-pixel alpha blitter gives (a copy with neither a colour nor an
-// alpha to apply): each channel, the alpha too, is s * a / 256 + d * (255 - a) / 256.
-[[gnu::always_inline]] inline Uint32 plain_blend_pixel(Uint32 s, Uint32 d) {
-  const unsigned a = s >> 24, keep = 255 - a;
-  const unsigned oa = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
-  const unsigned r = ((((s >> 16) & 0xFF) * a) >> 8) + ((((d >> 16) & 0xFF) * keep) >> 8);
-  const unsigned g = ((((s >> 8) & 0xFF) * a) >> 8) + ((((d >> 8) & 0xFF) * keep) >> 8);
-  const unsigned b = (((s & 0xFF) * a) >> 8) + (((d & 0xFF) * keep) >> 8);
-  const Uint32 mixed = oa << 24 | r << 16 | g << 8 | b;
-  return a == 0 ? d : a == 255 ? s : mixed;
 }
 
 // A plain copy of a frame whose every pixel is opaque or clear: the opaque ones replace
@@ -894,7 +856,26 @@ void SdlRenderer::draw_sprite_general(Sprite s, int frame, double left, double t
     }
     list_->geometry(sprite_name(s), whole);
   }
+  if (general_here(s, frame, v, tw, th)) return;
   SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
+}
+
+// An upright part drawn in one colour, which SDL takes for a copy: blended here with its
+// arithmetic, scaled or not.
+bool SdlRenderer::general_here(Sprite s, int frame, const SDL_Vertex (&v)[4], int texture_w, int texture_h) {
+  const auto& c = coverage(s, frame);
+  if (!direct_ || !shortcuts_ || !c.pixels) return false;
+  const auto q = quad_as_copy(v, texture_w, texture_h);
+  const SDL_Rect f = frame_rect(s, frame);
+  // The frame's own texels only, so that what is known of the frame holds for them.
+  if (!q || q->src.x < f.x || q->src.y < f.y || q->src.x + q->src.w > f.x + f.w || q->src.y + q->src.h > f.y + f.h)
+    return false;
+  const int i = frame_index(s, frame);
+  const Texels texels = c.opaque_frames[i] ? Texels::opaque : c.hard_frames[i] ? Texels::hard : Texels::any;
+  SDL_RenderFlush(sdl_);
+  if (blend_scaled_copy(*c.pixels, texels, q->src, q->dst, q->colour, *direct_)) return true;
+  const SDL_Rect at = cut(q->dst);
+  return blend_here(s, frame, q->src, at.x, at.y, {q->colour.r, q->colour.g, q->colour.b}, q->colour.a);
 }
 
 void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c) {

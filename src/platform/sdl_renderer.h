@@ -185,6 +185,8 @@ class SdlRenderer : public Renderer {
   // each blended with the pixel's one colour.
   bool turned_fill_here(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst,
                         double sdl_angle, SDL_FPoint centre, int flip, Colour blend, Uint8 alpha);
+  // A general drawing SDL takes for a copy of the frame, drawn here; false when left to SDL.
+  bool general_here(Sprite s, int frame, const SDL_Vertex (&v)[4], int texture_w, int texture_h);
   TTF_Font* font(TextFace face, int size);
   // The copy SDL would be asked for, written to the draw list.
   void list_copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect& dst, Colour blend,

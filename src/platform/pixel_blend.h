@@ -1,0 +1,49 @@
+// pixel_blend.h -- SDL's arithmetic for one pixel blended over another, shared by the
+// renderer's own drawing paths.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform {
+
+// x / 255 for x up to 255 * 255, without a division.
+[[gnu::always_inline]] inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The pixel SDL's generic blitter gives for an ARGB8888 source pixel blended over an
+// ARGB8888 one with a colour and alpha modulation (the arithmetic of its per-pixel code, so
+// that both ways give the same pixels): the modulated colour is premultiplied by the
+// modulated alpha (which changes nothing at 255) and the rest of the destination is kept
+// (all of it where the source is transparent).
+[[gnu::always_inline]] inline Uint32 blend_pixel(Uint32 s, Uint32 d, unsigned mr, unsigned mg,
+                                               unsigned mb, unsigned ma) {
+  const unsigned sa = div255((s >> 24) * ma);
+  const unsigned sr = div255(div255(((s >> 16) & 0xFF) * mr) * sa);
+  const unsigned sg = div255(div255(((s >> 8) & 0xFF) * mg) * sa);
+  const unsigned sb = div255(div255((s & 0xFF) * mb) * sa);
+  const unsigned keep = 255 - sa;
+  return (sa + div255(keep * (d >> 24))) << 24 | (sr + div255(keep * ((d >> 16) & 0xFF))) << 16 |
+         (sg + div255(keep * ((d >> 8) & 0xFF))) << 8 | (sb + div255(keep * (d & 0xFF)));
+}
+
+// blend_pixel without a colour (x * 255 / 255 is x): the common fade, in half the work.
+[[gnu::always_inline]] inline Uint32 fade_pixel(Uint32 s, Uint32 d, unsigned ma) {
+  const unsigned sa = div255((s >> 24) * ma), keep = 255 - sa;
+  return (sa + div255(keep * (d >> 24))) << 24 |
+         (div255(((s >> 16) & 0xFF) * sa) + div255(keep * ((d >> 16) & 0xFF))) << 16 |
+         (div255(((s >> 8) & 0xFF) * sa) + div255(keep * ((d >> 8) & 0xFF))) << 8 |
+         (div255((s & 0xFF) * sa) + div255(keep * (d & 0xFF)));
+}
+
+// The pixel SDL's own per-pixel alpha blitter gives (a copy with neither a colour nor an
+// alpha to apply): each channel, the alpha too, is s * a / 256 + d * (255 - a) / 256.
+[[gnu::always_inline]] inline Uint32 plain_blend_pixel(Uint32 s, Uint32 d) {
+  const unsigned a = s >> 24, keep = 255 - a;
+  const unsigned oa = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
+  const unsigned r = ((((s >> 16) & 0xFF) * a) >> 8) + ((((d >> 16) & 0xFF) * keep) >> 8);
+  const unsigned g = ((((s >> 8) & 0xFF) * a) >> 8) + ((((d >> 8) & 0xFF) * keep) >> 8);
+  const unsigned b = (((s & 0xFF) * a) >> 8) + (((d & 0xFF) * keep) >> 8);
+  const Uint32 mixed = oa << 24 | r << 16 | g << 8 | b;
+  return a == 0 ? d : a == 255 ? s : mixed;
+}
+
+}  // namespace platform
