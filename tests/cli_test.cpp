@@ -1,13 +1,18 @@
 // cli_test.cpp -- the real binary run headless: exit codes, the launch counter, dumps,
-// screenshots and broken assets.
+// screenshots, the end by a signal and broken assets.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +102,51 @@ TEST(CliHeadless, FramesAskedForAfterTheRunsEndAreNotedOnStderr) {
     const auto e = snake(headless(dir + "/data") + " --frames 5" + c.args);
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(e.err, c.note);
+  }
+}
+
+// SIGTERM or SIGINT (Ctrl+C) ends a run after the frame it comes in, as its last: the dump
+// and the screenshot of that frame are there, whole, and the run exits with 0.
+TEST(CliHeadless, ASignalEndsTheRunWithItsLastFramesDumpAndScreenshot) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const auto dir = fresh_dir("signal");
+    const std::string command = std::string("exec ") + SNAKE_BINARY + " " + headless(dir + "/data") +
+                                " --frames 100000000 --dump " + dir + "/dump.txt --screenshot " + dir +
+                                "/shot.png --screenshot-at 99999999 2>" + dir + "/err";
+    // As from a terminal, whatever the test was started with.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t both;
+    sigemptyset(&both);
+    sigaddset(&both, SIGTERM);
+    sigaddset(&both, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &both);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    // The game has started (it writes its settings at once) and runs its frames.
+    for (int i = 0; i < 400 && !fs::exists(dir + "/data/setting.ini"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string dump = read_file(dir, "dump.txt");
+    ASSERT_EQ(std::count(dump.begin(), dump.end(), '\n'), 1) << dump.substr(0, 80);
+    const long long last = nlohmann::json::parse(dump)["frame"];
+    EXPECT_GT(last, 1);
+    EXPECT_EQ(read_file(dir, "err"), "snake: the run ended at frame " + std::to_string(last) +
+                                         ", before frame 99999999; the screenshot shows frame " +
+                                         std::to_string(last) + "\n");
+    EXPECT_EQ(read_file(dir, "shot.png").substr(1, 3), "PNG");
+    for (const auto& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/runner.h"
+#include "platform/services.h"
 #include "platform/startup.h"
 
 namespace platform {
@@ -36,7 +37,9 @@ FrameLoop::FrameLoop(RunHost& host, AppFactory make_app, const RunOptions& optio
       make_app_(std::move(make_app)),
       options_(options),
       assets_dir_(std::move(assets_dir)) {
-  if (!options_.dump.empty()) dump_.open(options_.dump, std::ios::trunc);
+  // The frames listed go in as they run; the default, the last frame, replaces the file at
+  // the end.
+  if (!options_.dump.empty() && !options_.dump_at.empty()) dump_.open(options_.dump, std::ios::trunc);
   start_game();
 }
 
@@ -53,17 +56,30 @@ void FrameLoop::start_game() {
 bool FrameLoop::step() {
   platform::step(host_, *app_, ++frame_);
   const bool last = host_.end_requested() || (options_.frames && frame_ >= *options_.frames);
-  if (dump_.is_open() && (options_.dump_at.empty() ? last : options_.dump_at.count(frame_) != 0))
+  if (dump_.is_open() && options_.dump_at.count(frame_) != 0)
     dump_ << dump_line(frame_, app_->dump_state()) << '\n' << std::flush;
   if (!options_.screenshot.empty() && !shot_taken_) take_screenshot(last);
   if (last) {
     if (dump_.is_open()) note_frames_not_reached("--dump-at", options_.dump_at, "the dump");
+    if (!options_.dump.empty() && options_.dump_at.empty()) dump_last_frame();
     if (!options_.draw_list.empty())
       note_frames_not_reached("--draw-list-at", options_.draw_list_at, "the draw list");
     return false;
   }
   if (host_.take_restart_request()) start_game();
   return true;
+}
+
+// Written whole: a run ended by a signal or a crash never leaves a torn or an empty dump.
+void FrameLoop::dump_last_frame() {
+  const std::string line = dump_line(frame_, app_->dump_state()) + '\n';
+  const bool written = write_run_output(options_.dump, [&line](const std::string& file) {
+    std::ofstream out(file, std::ios::trunc | std::ios::binary);
+    out << line;
+    out.close();
+    return !out.fail();
+  });
+  if (!written) std::cerr << "snake: cannot write the dump " << options_.dump << "\n";
 }
 
 // In the frame asked for; a run that ends before it still leaves a picture: its last frame.

@@ -89,6 +89,7 @@ class FrameLoop {
  private:
   void start_game();
   void take_screenshot(bool last);
+  void dump_last_frame();
   void note_frames_not_reached(const char* option, const std::set<long long>& frames,
                                const char* what) const;
 

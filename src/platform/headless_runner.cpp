@@ -1,16 +1,57 @@
 // headless_runner.cpp -- runs the game without a window: frames back to back, scripted
 // input, drawing (when asked for) on the drawing half's software canvas, dumps and
 // screenshots of chosen frames.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <iostream>
 
 #include "platform/asset_catalogue.h"
 #include "platform/drawing.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
+#include "platform/services.h"
 #include "platform/startup.h"
 
 namespace platform {
+
+namespace {
+volatile std::sig_atomic_t end_signal_came = 0;
+
+// SIGTERM and SIGINT end a headless run after the frame they come in, as if it were the
+// run's last: its dump and its screenshot are written whole and the run exits as any other
+// does. A second one ends it at once. A signal the run was started ignoring stays ignored
+// (SIGINT in a background job).
+class EndOnSignal {
+ public:
+  EndOnSignal() {
+#ifndef __EMSCRIPTEN__
+    struct sigaction on_end {};
+    on_end.sa_handler = [](int) { end_signal_came = 1; };
+    on_end.sa_flags = SA_RESETHAND;
+    sigemptyset(&on_end.sa_mask);
+    for (std::size_t i = 0; i < std::size(signals_); ++i) {
+      sigaction(signals_[i], nullptr, &before_[i]);
+      if (before_[i].sa_handler != SIG_IGN) sigaction(signals_[i], &on_end, nullptr);
+    }
+#endif
+  }
+  ~EndOnSignal() {
+#ifndef __EMSCRIPTEN__
+    for (std::size_t i = 0; i < std::size(signals_); ++i) sigaction(signals_[i], &before_[i], nullptr);
+#endif
+  }
+  EndOnSignal(const EndOnSignal&) = delete;
+  EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+ private:
+#ifndef __EMSCRIPTEN__
+  static constexpr int signals_[] = {SIGTERM, SIGINT};
+  struct sigaction before_[std::size(signals_)] {};
+#endif
+};
+}  // namespace
 
 HeadlessSession::HeadlessSession(const RunOptions& options) {
   if (!options.watched_replay) lock_.emplace(find_data_dir(options.data_dir));
@@ -54,8 +95,11 @@ void HeadlessSession::end_frame() {
   platform_->end_frame();
 }
 
+bool HeadlessSession::end_requested() const { return platform_->end_requested || end_signal_came; }
+
 bool HeadlessSession::save_screenshot(const std::string& path) {
-  const bool ok = canvas_ && canvas_->save_png(path);
+  const bool ok =
+      canvas_ && write_run_output(path, [this](const std::string& file) { return canvas_->save_png(file); });
   if (!ok) std::cerr << "snake: cannot write the screenshot " << path << "\n";
   return ok;
 }
@@ -71,6 +115,7 @@ void HeadlessSession::set_shortcuts(bool on) {
 }
 
 int run_headless(const RunOptions& options, const AppFactory& make_app) {
+  const EndOnSignal end_on_signal;
   InputScript script = options.input.empty() ? InputScript() : InputScript::from_file(options.input);
   HeadlessSession session(options);
   HeadlessPlatform& p = session.platform();

@@ -80,7 +80,8 @@ class HeadlessSession : public RunHost {
   void begin_picture() override;
   void end_picture() override;
   void end_frame() override;
-  bool end_requested() const override { return platform_->end_requested; }
+  // The game ended the application, or a headless run was told to end (SIGTERM, SIGINT).
+  bool end_requested() const override;
   bool take_restart_request() override { return std::exchange(platform_->restart_requested, false); }
   bool save_screenshot(const std::string& path) override;
   // One pixel of the frame as shown (black without drawing).

@@ -133,20 +133,13 @@ void sync_directory_of(const std::string& file) {
   ::close(fd);
 }
 
-// Writes `content` into `target` by way of a temporary file; 0 or the error.
-int replace_file(const std::string& target, std::string_view content) {
+// Writes `target` by way of a temporary file beside it, which `fill` writes (through its
+// descriptor or its name) and which is then flushed and renamed over `target`; 0 or the error.
+int replace_file_by(const std::string& target, const std::function<int(int fd, const std::string& temp)>& fill) {
   std::string temp;
   const int fd = create_temporary(target, temp);
   if (fd < 0) return errno;
-  int error = 0;
-  for (std::size_t done = 0; done < content.size() && error == 0;) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
+  int error = fill(fd, temp);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
@@ -156,6 +149,17 @@ int replace_file(const std::string& target, std::string_view content) {
     sync_directory_of(target);
   }
   return error;
+}
+
+int replace_file(const std::string& target, std::string_view content) {
+  return replace_file_by(target, [content](int fd, const std::string&) {
+    for (std::size_t done = 0; done < content.size();) {
+      const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+      if (n <= 0) return n < 0 ? errno : EIO;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  });
 }
 
 }  // namespace
@@ -254,6 +258,12 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
 }
 
 std::vector<SetAside> DataDirectory::take_set_aside() { return std::exchange(set_aside_, {}); }
+
+bool write_run_output(const std::string& path, const std::function<bool(const std::string& file)>& write) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return write(path);
+  return replace_file_by(path, [&](int, const std::string& temp) { return write(temp) ? 0 : EIO; }) == 0;
+}
 
 // ---- data directory lock
 
