@@ -23,9 +23,10 @@ namespace {
 // Test sheets: frames of 16 x 16 where pixel (x, y) of frame f is (16x, 16y, 40f), so a
 // probe tells which texel of which frame landed there. `pixel` has four 1 x 1 frames:
 // white, red, green, blue. `count_down` has its origin at its centre, `play_game` at its
-// top-right corner. Only `snow` and `skin_sheet` are not opaque: `snow` has empty rows and,
-// elsewhere, alphas of 0, 1, 128, 200 and 255 in turn; `skin_sheet` is clear at every third
-// pixel and opaque elsewhere, as pixel art is.
+// top-right corner. Only `snow`, `skin_sheet` and `board` are not opaque: `snow` has empty
+// rows and, elsewhere, alphas of 0, 1, 128, 200 and 255 in turn; `skin_sheet` is clear at
+// every third pixel and opaque elsewhere, as pixel art is; `board` is mostly translucent,
+// with opaque lines and a few clear pixels, as the board is.
 constexpr int cell = 16;
 
 // An RGBA PNG, written by SDL_image.
@@ -69,6 +70,8 @@ std::string test_assets() {
       const auto alpha = [&](int x, int y) {
         constexpr int alphas[5] = {0, 1, 128, 200, 255};
         if (s == Sprite::skin_sheet) return (x + y) % 3 == 0 ? 0 : 255;
+        constexpr int board[8] = {125, 125, 200, 1, 125, 0, 125, 160};
+        if (s == Sprite::board) return x % 5 == 0 ? 255 : board[(x * 3 + y * 5) % 8];
         if (s != Sprite::snow) return 255;
         return y % cell == 3 || y % cell == 4 ? 0 : alphas[(x * 37 + y * 11) % 5];
       };
@@ -108,6 +111,7 @@ class Drawn {
     session_->end_picture();
   }
   Colour at(int x, int y) const { return session_->pixel(x, y); }
+  const platform::HeadlessSession& session() const { return *session_; }
   // Which texel (column, row) and frame of a test sheet shows at (x, y).
   std::array<int, 3> texel(int x, int y) const {
     const Colour c = at(x, y);
@@ -121,16 +125,18 @@ class Drawn {
 constexpr Colour black = platform::black;
 
 // Every pixel of two pictures compared, the first few that differ named.
-int pixels_apart(const Drawn& fast, const Drawn& sdl) {
+int pixels_apart(const platform::HeadlessSession& fast, const platform::HeadlessSession& sdl) {
   int differ = 0;
   for (int y = 0; y < 640; ++y)
-    for (int x = 0; x < 360; ++x)
-      if (fast.at(x, y) != sdl.at(x, y) && differ++ < 5)
-        ADD_FAILURE() << "(" << x << ", " << y << "): " << int(fast.at(x, y).r) << ","
-                      << int(fast.at(x, y).g) << "," << int(fast.at(x, y).b) << " against "
-                      << int(sdl.at(x, y).r) << "," << int(sdl.at(x, y).g) << "," << int(sdl.at(x, y).b);
+    for (int x = 0; x < 360; ++x) {
+      const Colour a = fast.pixel(x, y), b = sdl.pixel(x, y);
+      if (a != b && differ++ < 5)
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                      << " against " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+    }
   return differ;
 }
+int pixels_apart(const Drawn& fast, const Drawn& sdl) { return pixels_apart(fast.session(), sdl.session()); }
 
 }  // namespace
 
@@ -423,6 +429,8 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
           r.draw_sprite_part(Sprite::skin_sheet, n, 2, 5, 11, 9, x + 60, y + 100, tint, alpha);
           r.draw_sprite(Sprite::spell, n, x + 40, y + 20, 1, 1, 0, tint, alpha);
           r.draw_sprite_part(Sprite::snow, n, 3, 2, 9, 11, x + 80, y + 60, tint, alpha);
+          r.draw_sprite(Sprite::board, n, x + 100, y + 20, 1, 1, 0, tint, alpha);
+          r.draw_sprite_part(Sprite::board, n, 1, 2, 13, 11, x + 140, y + 120, tint, alpha);
           r.stretch_pixel(Sprite::pixel, n, x + 120, y + 80, 33.6, 12.2, tint, alpha);
           r.stretch_pixel(Sprite::pixel, n, x - 20, y + 150, 30, 7, tint, alpha);  // may cross the edge
         }
@@ -617,5 +625,55 @@ TEST(PlatformRenderer, FramesThatOpenAsTheLastOnesDrawTheSame) {
         for (int x = 0; x < 360; ++x)
           if (fast.pixel(x, y) != sdl.pixel(x, y) && differ++ < 3) ADD_FAILURE() << "(" << x << ", " << y << ")";
       EXPECT_EQ(differ, 0);
+    }
+}
+
+// The board over the bonus reveal's sliding art: frames that draw opaque parts over their kept
+// opening and then the same translucent board start from the board kept over the opening. Art
+// that slides into the board and past its edges and the output's, parts over one another, a
+// board half off the output, a board that moves, a faded part, something else between the
+// parts and the board, a frame ending before the board, shaken frames: each frame the same
+// pixels as SDL's own paths.
+TEST(PlatformRenderer, ABoardKeptOverSlidingArtDrawsTheSame) {
+  struct Frame {
+    int repeats;
+    double board_x, board_y;
+    double art_alpha = 1;
+    bool between = false;  // a fill between the art and the board
+    bool board = true;     // the frame ends before the board
+  };
+  const Frame frames[] = {{6, 100, 100}, {1, 100, 100, 0.6}, {2, 100, 100}, {1, 100, 100, 1, true},
+                          {2, 100, 100}, {1, 100, 100, 1, false, false}, {3, 100, 100}, {3, -6, 630}, {2, 101, 100}};
+  platform::RunOptions o;
+  o.assets_dir = test_assets();
+  o.data_dir = testing_support::fresh_dir("render-data");
+  platform::HeadlessSession fast(o);
+  o.data_dir = testing_support::fresh_dir("render-data");
+  platform::HeadlessSession sdl(o);
+  sdl.set_shortcuts(false);
+  int n = 0;
+  for (const Frame& f : frames)
+    for (int i = 0; i < f.repeats; ++i, ++n) {
+      SCOPED_TRACE("frame " + std::to_string(n));
+      for (platform::HeadlessSession* s : {&fast, &sdl}) {
+        auto& r = s->platform().renderer();
+        if (n % 4 == 3) r.set_view(3.2, 2.1, 353.7, 633.7, 0.8);
+        else r.set_view(0, 0, 360, 640, 0);
+        s->begin_picture();
+        r.draw_sprite(Sprite::spell, 1, 0, 0, 23, 40);  // the backdrop
+        // Art sliding in from the right over the board and past the output's edges.
+        const double x = f.board_x + 30 - 3.5 * n, y = f.board_y - 6;
+        r.draw_sprite_part(Sprite::count_down, 2, 0, 0, 16, 10, x, y, platform::white, f.art_alpha);
+        r.draw_sprite_part(Sprite::spell, 0, 2, 0, 12, 16, x + 6, y + 4);
+        r.draw_sprite(Sprite::play_game, 1, x + 40, y + 12);
+        r.draw_sprite_part(Sprite::spell, 2, 0, 0, 16, 16, 350 - n, 636);
+        if (f.between) r.fill_rect(f.board_x, f.board_y, f.board_x + 3, f.board_y + 3, {1, 2, 3});
+        if (f.board) {
+          r.draw_sprite(Sprite::board, 0, f.board_x, f.board_y);
+          r.draw_sprite(Sprite::snow, 1, f.board_x - 4, f.board_y + 2, 1, 1, 0, platform::white, 0.6);
+        }
+        s->end_picture();
+      }
+      EXPECT_EQ(pixels_apart(fast, sdl), 0);
     }
 }

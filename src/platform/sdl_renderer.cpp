@@ -201,6 +201,9 @@ void SdlRenderer::begin_frame() {
   this_frame_.clear();
   like_last_ = true;
   holding_ = keeps_openings() && !opening_.drawings.empty();
+  laid_opening_ = false;
+  last_candidate_ = std::move(candidate_);
+  candidate_.reset();
 }
 
 bool SdlRenderer::held(Drawing d) {
@@ -214,6 +217,10 @@ bool SdlRenderer::held(Drawing d) {
   }
   if (like_last_ && (n >= last_frame_.size() || !(last_frame_[n] == d))) parted_from_last(n);
   const bool in_opening = holding_ && n < opening_.drawings.size() && opening_.drawings[n] == d;
+  if (!in_opening && under_kept_layer(d, n)) {
+    this_frame_.push_back(std::move(d));
+    return true;
+  }
   if (!in_opening) draw_held(n);
   // A held sheet counts as drawn, so that its band is not let go under the opening.
   if (in_opening && d.kind != Drawing::Kind::fill && d.kind != Drawing::Kind::text)
@@ -231,6 +238,7 @@ void SdlRenderer::parted_from_last(std::size_t n) {
   draw_held(n);
   SDL_RenderFlush(sdl_);
   opening_.drawings.assign(this_frame_.begin(), this_frame_.begin() + static_cast<std::ptrdiff_t>(n));
+  ++openings_kept_;
   const Uint32* pixels = static_cast<const Uint32*>(direct_->pixels);
   opening_.picture.assign(pixels, pixels + static_cast<std::size_t>(direct_->pitch / 4) * direct_->h);
 }
@@ -247,13 +255,15 @@ void SdlRenderer::leave_opening() {
 void SdlRenderer::draw_held(std::size_t n) {
   if (!holding_) return;
   holding_ = false;
-  if (n == opening_.drawings.size()) {
+  // Past the opening, the drawings that waited beneath the kept layer follow it.
+  const std::size_t opening = opening_.drawings.size(), first = n >= opening ? opening : 0;
+  if (n >= opening) {
     std::copy(opening_.picture.begin(), opening_.picture.end(), static_cast<Uint32*>(direct_->pixels));
     fresh_ = false;
-    return;
+    laid_opening_ = true;
   }
   redrawing_ = true;
-  for (std::size_t i = 0; i < n; ++i) redraw(this_frame_[i]);
+  for (std::size_t i = first; i < n; ++i) redraw(this_frame_[i]);
   redrawing_ = false;
 }
 
@@ -619,6 +629,7 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
   w = std::min(w, direct_->w - x);
   h = std::min(h, direct_->h - y);
   if (w <= 0 || h <= 0) return true;
+  if (blended_) blended_->push_back({{x, y, w, h}, {sx, sy}});
   SDL_RenderFlush(sdl_);
   // Blends a part of row `row` from column `first` of the sheet (an opaque frame: all rows).
   const auto blend_part = [&](int row, int first, int n, int rows) {
@@ -636,8 +647,11 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
     return true;
   }
   if (opaque) {  // a plain copy
-    for (int row = 0; row < h; ++row)
-      std::copy_n(pixel_row(c.pixels.get(), sy + row) + sx, w, pixel_row(direct_, y + row) + x);
+    for (int row = 0; row < h; ++row) {
+      const Uint32* from = pixel_row(c.pixels.get(), sy + row) + sx;
+      if (beneath_layer_) copy_beneath_layer(from, x, y + row, w);
+      else std::copy_n(from, w, pixel_row(direct_, y + row) + x);
+    }
     return true;
   }
   if (plain && c.hard_frames[frame_index(s, frame)]) {

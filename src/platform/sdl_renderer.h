@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -123,6 +124,32 @@ class SdlRenderer : public Renderer {
   // This frame has gone its own way from the last one after `n` drawings.
   void parted_from_last(std::size_t n);
   void redraw(const Drawing& d);
+  // A plain copy of a frame with translucent pixels that frames draw over their kept opening
+  // after opaque copies only (the board over the bonus reveal's sliding art): the opening
+  // with it drawn over is kept too, and a frame drawing it again lays that picture and draws
+  // the opaque copies on it with its pixels blended over them where it lies.
+  struct KeptLayer {
+    Drawing drawing;
+    std::vector<Uint32> picture;
+    SDL_Rect box{};    // where it lies on the output
+    SDL_Point texel{};  // the texel of its band that lies at the box's top-left corner
+    long long opening = -1;  // the opening it is kept over
+  };
+  // Where blend_here drew: the output's rectangle and the band's texel at its top-left.
+  struct Blended {
+    SDL_Rect at;
+    SDL_Point texel;
+  };
+  // True when `d`, the n-th drawing, need not be drawn now: an opaque copy waiting beneath the
+  // kept layer, or the kept layer itself, laid with the copies before it.
+  bool under_kept_layer(const Drawing& d, std::size_t n);
+  bool opaque_copy(const Drawing& d);
+  bool layer_candidate(const Drawing& d);
+  void keep_layer(const Drawing& d);
+  void lay_layer(std::size_t n);
+  // Copies `w` pixels from `from` onto the output's row `y` from column x, beneath the layer
+  // being laid: where the layer lies, its pixels blended over them.
+  void copy_beneath_layer(const Uint32* from, int x, int y, int w);
   // What is known of a band's pixels once it is loaded: which frames are fully opaque (or
   // opaque and clear only) and,
   // for direct drawing, the band itself with the runs of visible pixels of each of its rows.
@@ -161,6 +188,8 @@ class SdlRenderer : public Renderer {
   Band* band(Sprite s, int frame);
   SDL_Texture* texture(Sprite s, int frame);
   const Coverage& coverage(Sprite s, int frame) { return band(s, frame)->coverage; }
+  // The band of a copy as it is, at whole pixels, that blend_here draws; null for any other.
+  const Band* plain_copy_band(const Drawing& d);
   // Decodes up to `rows` more rows of the band (starting it when it has not started).
   void decode_band(Sprite s, int row, Band& b, int rows);
   bool start_band(Sprite s, int row, Band& b);
@@ -230,6 +259,12 @@ class SdlRenderer : public Renderer {
   bool like_last_ = true;       // this frame has opened as the last so far
   bool holding_ = false;        // this frame's drawings so far are held, not yet drawn
   bool redrawing_ = false;
+  long long openings_kept_ = 0;
+  bool laid_opening_ = false;  // this frame's opening is laid from its kept picture
+  KeptLayer layer_;
+  std::optional<Drawing> last_candidate_, candidate_;  // a layer to keep, last frame and this one
+  std::vector<Blended>* blended_ = nullptr;  // while set, blend_here notes where it drew
+  const SDL_Surface* beneath_layer_ = nullptr;  // the texels of the layer being laid
   FontFaces font_faces_;
   // By face and size; each face's default size is opened at start-up.
   std::map<std::pair<TextFace, int>, TTF_Font*> fonts_;
