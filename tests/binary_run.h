@@ -4,7 +4,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
 
@@ -18,13 +24,48 @@ struct Exit {
 // Runs `snake <args>` (headless unless the arguments say otherwise) in a scratch directory.
 inline Exit snake(const std::string& args) {
   const auto dir = fresh_dir("cli");
-  const std::string command = std::string(SNAKE_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
+  const std::string command =
+      std::string(SNAKE_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
   const int status = std::system(command.c_str());
   Exit e;
   e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   e.out = read_file(dir, "out");
   e.err = read_file(dir, "err");
   return e;
+}
+
+// The JSON objects of a file of JSON lines (--dump, --events), blank lines passed over.
+inline std::vector<nlohmann::json> json_lines(const std::string& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+// A headless run without drawing on `data_dir`, steered by the input script `input`, with
+// more options in `args`: its dumps by frame (of the frames in `dump_at`, or of the last one
+// when none is listed) and its events.
+struct ScriptedRun {
+  std::string command;
+  int status = -1;  // as std::system gives it
+  std::map<long long, nlohmann::json> states;
+  std::vector<nlohmann::json> events;
+};
+inline ScriptedRun run_scripted(const std::string& data_dir, const std::string& input,
+                                const std::string& args, const std::set<long long>& dump_at) {
+  const std::string out = fresh_dir("scripted-run");
+  ScriptedRun run;
+  run.command = std::string("'") + SNAKE_BINARY + "' --headless --nodraw --data-dir '" + data_dir +
+                "' --input '" + input + "' --events '" + out + "/events.jsonl' --dump '" + out +
+                "/dump.jsonl' " + args;
+  std::string frames;
+  for (long long f : dump_at) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+  if (!frames.empty()) run.command += " --dump-at " + frames;
+  run.status = std::system(run.command.c_str());
+  for (auto& s : json_lines(out + "/dump.jsonl")) run.states[s["frame"].get<long long>()] = s;
+  run.events = json_lines(out + "/events.jsonl");
+  return run;
 }
 
 }  // namespace testing_support

@@ -15,7 +15,7 @@ using testing_support::Game;
 namespace {
 
 // A controller in a live round with the bonus record at its defaults, not yet run.
-void ready(Game& game) {
+core::Controller& ready(Game& game) {
   game.start();
   auto& g = game.g();
   g.menu.fill(0);
@@ -25,6 +25,7 @@ void ready(Game& game) {
   g.tail_long = 4;
   g.bonus_show = g.bonus_get = g.bonus_show_timer = 0;
   play::reset_bonus(g);
+  return g;
 }
 
 // Opens a chance at length 4 and runs `frames` simulated frames of its clock.
@@ -42,29 +43,40 @@ std::vector<std::string> sounds(const Game& game) {
 
 }  // namespace
 
+// A pickup settles an open chance: the payout while its window is open, else the penalty; a
+// theft of the item by the rival fails it whatever the clock says. The penalty never takes
+// the score below zero.
 TEST(BonusChance, PaysOnlyWhileTheWindowIsOpenAndNeverTakesTheScoreBelowZero) {
+  enum class By { pickup, theft };
   struct Case {
+    By settled;
     int frames_after_opening;
     double score_before, score_after, banner;
     const char* sound;
   };
   const Case cases[] = {
-      {363, 15, 3015, 1, "get_bgm"},            // the 11th step after opening
-      {383, 15, 3015, 1, "get_bgm"},            // the last open frame
-      {384, 15, 0, 0, "mission_fail_bgm"},      // exactly 384 frames later: already over
-      {396, 500, 400, 0, "mission_fail_bgm"},   // the 12th step
-      {396, 40, 0, 0, "mission_fail_bgm"},      // the penalty stops at 0
-      {5000, 100, 0, 0, "mission_fail_bgm"},    // the clock stops at 0 and the chance waits
+      {By::pickup, 363, 15, 3015, 1, "get_bgm"},           // the 11th step after opening
+      {By::pickup, 383, 15, 3015, 1, "get_bgm"},           // the last open frame
+      {By::pickup, 384, 15, 0, 0, "mission_fail_bgm"},     // 384 frames later: already over
+      {By::pickup, 396, 500, 400, 0, "mission_fail_bgm"},  // the 12th step
+      {By::pickup, 396, 40, 0, 0, "mission_fail_bgm"},     // the penalty stops at 0
+      {By::pickup, 5000, 100, 0, 0, "mission_fail_bgm"},   // the clock stopped at 0 and waited
+      {By::theft, 10, 40, 0, 0, "mission_fail_bgm"},       // the same floor
+      {By::theft, 10, 1000, 900, 0, "mission_fail_bgm"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.frames_after_opening);
+    SCOPED_TRACE(std::string(c.settled == By::pickup ? "pickup " : "theft ") +
+                 std::to_string(c.frames_after_opening) + " frames after opening");
     Game game;
-    ready(game);
-    auto& g = game.g();
+    auto& g = ready(game);
     open_and_run(game, c.frames_after_opening);
     g.n_score = c.score_before;
     game.clear_events();
-    play::resolve_bonus_chance(g);
+    if (c.settled == By::pickup) {
+      play::resolve_bonus_chance(g);
+    } else {
+      play::fail_bonus_chance(g);
+    }
     EXPECT_EQ(g.n_score, c.score_after);
     EXPECT_EQ(g.bonus.active, 0);
     EXPECT_EQ(g.bonus_show, 1);
@@ -75,8 +87,7 @@ TEST(BonusChance, PaysOnlyWhileTheWindowIsOpenAndNeverTakesTheScoreBelowZero) {
 
 TEST(BonusChance, SettlesNothingWhenNoChanceIsOpen) {
   Game game;
-  ready(game);
-  auto& g = game.g();
+  auto& g = ready(game);
   g.n_score = 50;
   play::resolve_bonus_chance(g);
   play::fail_bonus_chance(g);
@@ -85,31 +96,10 @@ TEST(BonusChance, SettlesNothingWhenNoChanceIsOpen) {
   EXPECT_TRUE(game.events("sound").empty());
 }
 
-TEST(BonusChance, TheTheftFailsAnOpenChanceWithTheSameFloor) {
-  struct Case {
-    double score_before, score_after;
-  };
-  for (const Case& c : {Case{40, 0}, Case{1000, 900}}) {
-    Game game;
-    ready(game);
-    auto& g = game.g();
-    open_and_run(game, 10);
-    g.n_score = c.score_before;
-    game.clear_events();
-    play::fail_bonus_chance(g);
-    EXPECT_EQ(g.n_score, c.score_after);
-    EXPECT_EQ(g.bonus.active, 0);
-    EXPECT_EQ(g.bonus_show, 1);
-    EXPECT_EQ(g.bonus_get, 0);
-    EXPECT_EQ(sounds(game), std::vector<std::string>{"mission_fail_bgm"});
-  }
-}
-
 TEST(BonusChance, OpensAtEveryFourthLengthBeforeGrowth) {
   for (double length : {1.0, 3.0, 4.0, 5.0, 8.0, 12.0, 30.0, 56.0, 59.0}) {
     Game game;
-    ready(game);
-    auto& g = game.g();
+    auto& g = ready(game);
     g.tail_long = length;
     play::start_bonus_chance(g);
     const bool opens = static_cast<int>(length) % 4 == 0;
@@ -147,8 +137,7 @@ TEST(BonusChance, OpeningPlaysItsSoundAndStartsTheRevealOnlyWithSoundOutsideTheD
   for (const ModeCase& c : mode_cases) {
     SCOPED_TRACE(c.mode);
     Game game;
-    ready(game);
-    auto& g = game.g();
+    auto& g = ready(game);
     set_mode(g, c);
     g.a_flag = 0;
     play::start_bonus_chance(g);
@@ -163,8 +152,7 @@ TEST(BonusChance, TicksEverySecondOfTheLastSixInLivePlayOnly) {
   for (const ModeCase& c : mode_cases) {
     SCOPED_TRACE(c.mode);
     Game game;
-    ready(game);
-    auto& g = game.g();
+    auto& g = ready(game);
     set_mode(g, c);
     play::start_bonus_chance(g);
     std::vector<std::pair<double, std::string>> ticks;
@@ -184,8 +172,7 @@ TEST(BonusChance, TicksEverySecondOfTheLastSixInLivePlayOnly) {
 
 TEST(BonusChance, ASettledChanceRunsItsClockDownSilently) {
   Game game;
-  ready(game);
-  auto& g = game.g();
+  auto& g = ready(game);
   open_and_run(game, 10);
   play::resolve_bonus_chance(g);
   game.clear_events();
@@ -196,8 +183,7 @@ TEST(BonusChance, ASettledChanceRunsItsClockDownSilently) {
 
 TEST(BonusChance, PanelSnapsItsHeightAfter33FramesItsWidthAfter53AndOnlyThenGlidesUp) {
   Game game;
-  ready(game);
-  auto& g = game.g();
+  auto& g = ready(game);
   const auto& b = g.bonus;
   play::start_bonus_chance(g);
   int height_snap = 0, width_snap = 0, glide_start = 0, near_rest = 0, half_opaque = 0;
@@ -219,8 +205,7 @@ TEST(BonusChance, PanelSnapsItsHeightAfter33FramesItsWidthAfter53AndOnlyThenGlid
 
 TEST(BonusChance, EverythingStopsWhenTheWindowRunsOut) {
   Game game;
-  ready(game);
-  auto& g = game.g();
+  auto& g = ready(game);
   g.game_speed = 4;  // a window of 48 frames, over before the panel has settled
   open_and_run(game, 48);
   const auto frozen = g.bonus;
@@ -234,8 +219,7 @@ TEST(BonusChance, EverythingStopsWhenTheWindowRunsOut) {
 
 TEST(BonusBanner, ShowsFor79FramesAndThenClearsTheSuccessFlag) {
   Game game;
-  ready(game);
-  auto& g = game.g();
+  auto& g = ready(game);
   open_and_run(game, 1);
   play::resolve_bonus_chance(g);  // success
   int visible = 0;
@@ -271,8 +255,7 @@ TEST(BonusDrawing, PanelClockAndWordsFollowTheWindowInBothLanguages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
     Game game;
-    ready(game);
-    auto& g = game.g();
+    auto& g = ready(game);
     g.language_tmp = c.language;
     auto& rec = testing_support::record_drawing(game.platform());
     open_and_run(game, c.frames);
@@ -313,8 +296,7 @@ TEST(BonusDrawing, BannerFrameByLanguageAndOutcomeFadingWithItsTimer) {
   };
   for (const Case& c : {Case{1, 0, 0}, Case{1, 1, 1}, Case{2, 0, 2}, Case{2, 1, 3}}) {
     Game game;
-    ready(game);
-    auto& g = game.g();
+    auto& g = ready(game);
     g.language_tmp = c.language;
     auto& rec = testing_support::record_drawing(game.platform());
     g.bonus_get = c.success;

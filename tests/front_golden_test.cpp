@@ -12,10 +12,8 @@
 //     no-event KIND [NAME]          no such event happened in the whole run
 //     ini FILE SECTION KEY VALUE    after the run the key reads VALUE
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "binary_run.h"
 #include "core/settings.h"
 #include "game_fixture.h"
 #include "platform/services.h"
@@ -38,21 +37,6 @@ std::vector<std::string> front_cases() {
     if (entry.is_directory() && entry.path().filename().string().rfind("front_", 0) == 0)
       out.push_back(entry.path().filename().string());
   std::sort(out.begin(), out.end());
-  return out;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<Json> json_lines(const fs::path& p) {
-  std::vector<Json> out;
-  std::ifstream in(p);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(Json::parse(line));
   return out;
 }
 
@@ -95,23 +79,12 @@ TEST_P(FrontGolden, RunsAsExpected) {
   }
   ASSERT_FALSE(lines.empty());
 
-  std::string frames_list;
-  for (long long f : dump_frames)
-    frames_list += (frames_list.empty() ? "" : ",") + std::to_string(f);
-  std::string args = slurp(dir / "args");
+  std::string args = testing_support::read_file(dir.string(), "args");
   std::replace(args.begin(), args.end(), '\n', ' ');
-  const std::string out = testing_support::fresh_dir("golden-out-" + GetParam());
-  const std::string dump = out + "/dump.jsonl";
-  const std::string events = out + "/events.jsonl";
-  std::string command = std::string("'") + SNAKE_BINARY + "' --headless --nodraw --data-dir '" +
-                        data + "' --input '" + (dir / "input.txt").string() + "' --events '" +
-                        events + "' --dump '" + dump + "' " + args;
-  if (!frames_list.empty()) command += " --dump-at " + frames_list;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-  std::map<long long, Json> states;
-  for (auto& s : json_lines(dump)) states[s["frame"].get<long long>()] = s;
-  const auto logged = json_lines(events);
+  auto run = testing_support::run_scripted(data, (dir / "input.txt").string(), args, dump_frames);
+  ASSERT_EQ(run.status, 0) << run.command;
+  auto& states = run.states;
+  const auto& logged = run.events;
 
   for (const auto& line : lines) {
     std::istringstream words(line);

@@ -1,29 +1,18 @@
 // screens_binary_test.cpp -- flows of the other screens through the real headless binary:
 // the high score counting beneath a main menu, the full data reset across the restart,
 // the lottery's timeline and the once-a-day rule over several runs.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "binary_run.h"
 #include "core/settings.h"
 #include "game_fixture.h"
 #include "platform/services.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::vector<Json> json_lines(const fs::path& p) {
-  std::vector<Json> out;
-  std::ifstream in(p);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(Json::parse(line));
-  return out;
-}
 
 struct GameRun {
   std::map<long long, Json> states;  // by frame
@@ -53,20 +42,13 @@ struct GameRun {
 // Runs the binary on `data_dir` with an input script and dumps the frames asked for.
 GameRun run_game(const std::string& data_dir, const std::string& script, const std::string& args,
                  const std::set<long long>& dump_at) {
-  const std::string out = testing_support::fresh_dir("screens-binary-out");
-  testing_support::write_file(out, "input.txt", script);
-  std::string frames;
-  for (long long f : dump_at) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const std::string command =
-      std::string("'") + SNAKE_BINARY + "' --headless --nodraw --seed 7" + " --assets '" +
-      SNAKE_ASSETS + "' --data-dir '" + data_dir + "' --input '" + out + "/input.txt' --events '" +
-      out + "/events.jsonl' --dump '" + out + "/dump.jsonl' --dump-at " + frames + " " + args;
-  GameRun run;
-  run.data_dir = data_dir;
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  for (auto& s : json_lines(out + "/dump.jsonl")) run.states[s["frame"].get<long long>()] = s;
-  run.events = json_lines(out + "/events.jsonl");
-  return run;
+  const std::string in = testing_support::fresh_dir("screens-binary-input");
+  testing_support::write_file(in, "input.txt", script);
+  auto scripted = testing_support::run_scripted(
+      data_dir, in + "/input.txt", std::string("--seed 7 --assets '") + SNAKE_ASSETS + "' " + args,
+      dump_at);
+  EXPECT_EQ(scripted.status, 0) << scripted.command;
+  return {std::move(scripted.states), std::move(scripted.events), data_dir};
 }
 
 std::string data_with(const std::string& setting_ini, const std::string& day_db = "") {

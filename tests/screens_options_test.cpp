@@ -21,6 +21,23 @@ void open_options_at_rest(Game& game) {
 
 void press_row(Game& game, int row) { press(game, row_x(row), row_y(row)); }
 
+// The options as leaving the options menu stores them in setting.ini.
+struct StoredOptions {
+  double music, sound, vibration, steering, umbrel, developer, winter, auto_save;
+};
+void expect_stored(Game& game, const StoredOptions& o) {
+  const struct {
+    const char *section, *key;
+    double value;
+  } keys[] = {
+      {"system", "bgm", o.music},         {"system", "se_bgm", o.sound},
+      {"game", "vibration", o.vibration}, {"system", "key", o.steering},
+      {"system", "umbrelmod", o.umbrel},  {"system", "dev", o.developer},
+      {"game", "snow", o.winter},         {"system", "auto_save", o.auto_save},
+  };
+  for (const auto& k : keys) EXPECT_EQ(setting(game, k.section, k.key), k.value) << k.key;
+}
+
 }  // namespace
 
 TEST(ScreensOptions, SwitchCellsFollowTheOptionsInMemoryAtEveryEntry) {
@@ -67,14 +84,15 @@ TEST(ScreensOptions, DefaultsWriteOnlyTheLanguageUntilTheOptionsAreLeft) {
     EXPECT_EQ(game.g().option_menu_box[8].label_row, 5);
 
     back_key(game);
-    EXPECT_EQ(setting(game, "system", "bgm"), 1);
-    EXPECT_EQ(setting(game, "system", "se_bgm"), 1);
-    EXPECT_EQ(setting(game, "game", "vibration"), 1);
-    EXPECT_EQ(setting(game, "system", "key"), 1);
-    EXPECT_EQ(setting(game, "system", "umbrelmod"), 0);
-    EXPECT_EQ(setting(game, "system", "dev"), 0);
-    EXPECT_EQ(setting(game, "game", "snow"), 0);  // winter off, though a missing key reads on
-    EXPECT_EQ(setting(game, "system", "auto_save"), 1);
+    // Winter off, though a missing key reads on.
+    expect_stored(game, {.music = 1,
+                         .sound = 1,
+                         .vibration = 1,
+                         .steering = 1,
+                         .umbrel = 0,
+                         .developer = 0,
+                         .winter = 0,
+                         .auto_save = 1});
     EXPECT_EQ(setting(game, "system", "language"), 0);
   }
 }
@@ -147,14 +165,14 @@ TEST(ScreensOptions, LeavingByRowSixStoresEveryOption) {
   o.winter = 1;
   o.auto_save = 0;
   press_row(game, 6);
-  EXPECT_EQ(setting(game, "system", "bgm"), 0);
-  EXPECT_EQ(setting(game, "system", "se_bgm"), 0);
-  EXPECT_EQ(setting(game, "game", "vibration"), 0);
-  EXPECT_EQ(setting(game, "system", "key"), 2);
-  EXPECT_EQ(setting(game, "system", "umbrelmod"), 1);
-  EXPECT_EQ(setting(game, "system", "dev"), 1);
-  EXPECT_EQ(setting(game, "game", "snow"), 1);
-  EXPECT_EQ(setting(game, "system", "auto_save"), 0);
+  expect_stored(game, {.music = 0,
+                       .sound = 0,
+                       .vibration = 0,
+                       .steering = 2,
+                       .umbrel = 1,
+                       .developer = 1,
+                       .winter = 1,
+                       .auto_save = 0});
   EXPECT_FALSE(game.sound_played("cancel_bgm"));  // effects were off
 }
 

@@ -39,7 +39,8 @@ FrameLoop::FrameLoop(RunHost& host, AppFactory make_app, const RunOptions& optio
       assets_dir_(std::move(assets_dir)) {
   // The frames listed go in as they run; the default, the last frame, replaces the file at
   // the end.
-  if (!options_.dump.empty() && !options_.dump_at.empty()) dump_.open(options_.dump, std::ios::trunc);
+  if (!options_.dump.empty() && !options_.dump_at.empty())
+    dump_.open(options_.dump, std::ios::trunc);
   start_game();
 }
 
