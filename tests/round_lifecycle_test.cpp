@@ -109,29 +109,32 @@ TEST(RoundPause, TheBackKeyFreezesTheCountdownAndASecondPressResumesIt) {
   EXPECT_EQ(game.g().start_timer, left - 2);
 }
 
-// The window or the page shown again after it was out of sight pauses a round the player
-// steers, as the back key does; the demo, the viewer's round and a paused round stay so.
-TEST(RoundPause, ComingBackInSightPausesOnlyARoundThePlayerSteers) {
-  for (const auto mode : {core::Mode::attract_demo, core::Mode::replay_viewer}) {
-    Game watched;
-    round_greedy::start_live_round(watched, 1);
-    core::set_mode(watched.g(), mode);
-    watched.frames(200);
-    watched.g().back_in_sight();
-    EXPECT_EQ(watched.g().pause, 0);
-  }
+// The window or the page shown again after it was out of sight, and the window losing the
+// keyboard's focus, pause a round the player steers, as the back key does; the demo, the
+// viewer's round and a paused round stay so.
+TEST(RoundPause, AwayFromTheWindowPausesOnlyARoundThePlayerSteers) {
+  for (const auto away : {&core::Controller::back_in_sight, &core::Controller::lost_focus}) {
+    for (const auto mode : {core::Mode::attract_demo, core::Mode::replay_viewer}) {
+      Game watched;
+      round_greedy::start_live_round(watched, 1);
+      core::set_mode(watched.g(), mode);
+      watched.frames(200);
+      (watched.g().*away)();
+      EXPECT_EQ(watched.g().pause, 0);
+    }
 
-  Game game;
-  round_greedy::start_live_round(game, 1);
-  game.frames(200);  // past the countdown
-  ASSERT_EQ(game.g().pause, 0);
-  game.g().back_in_sight();
-  EXPECT_EQ(game.g().pause, 1);
-  EXPECT_EQ(game.g().log[12], "pause");
-  game.frame();
-  EXPECT_TRUE(game.sound_played("pause_bgm"));
-  game.g().back_in_sight();
-  EXPECT_NE(game.g().log[11], "pause") << "a paused round is not paused again";
+    Game game;
+    round_greedy::start_live_round(game, 1);
+    game.frames(200);  // past the countdown
+    ASSERT_EQ(game.g().pause, 0);
+    (game.g().*away)();
+    EXPECT_EQ(game.g().pause, 1);
+    EXPECT_EQ(game.g().log[12], "pause");
+    game.frame();
+    EXPECT_TRUE(game.sound_played("pause_bgm"));
+    (game.g().*away)();
+    EXPECT_NE(game.g().log[11], "pause") << "a paused round is not paused again";
+  }
 }
 
 TEST(RoundPause, RowsFadeInOnlyOnceARoundAndSlideInAtEveryPause) {

@@ -22,8 +22,11 @@ class Controller : public State, public platform::App {
   std::string dump_state() const override;
   bool steering_round() const override { return menu[3] == 1 && live_play() && pause == 0; }
   // A round the player steered comes back paused, as the back key pauses it, so that the
-  // player finds its pause menu instead of a snake already moving.
-  void back_in_sight() override {
+  // player finds its pause menu instead of a snake already moving; so does one whose keys
+  // went to another window. Menus, the demo and the viewer go on as they were.
+  void back_in_sight() override { pause_steered_round(); }
+  void lost_focus() override { pause_steered_round(); }
+  void pause_steered_round() {
     if (!steering_round()) return;
     pause = 1;
     append_log("pause");

@@ -304,6 +304,8 @@ class App {
   virtual int frames_due() { return 1; }
   // The window or the page was out of sight, and no frame ran meanwhile; it is shown again.
   virtual void back_in_sight() {}
+  // The window lost the keyboard focus (another window took it): the keys go elsewhere now.
+  virtual void lost_focus() {}
 };
 
 // What a timedemo or a clip runs: the game on its replay viewer alone, playing the

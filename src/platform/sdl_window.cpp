@@ -163,6 +163,11 @@ class SdlWindowPlatform : public Platform, public RunHost {
     ScriptEvent s;
     switch (e.type) {
       case SDL_QUIT: closed = true; return;
+#ifndef __EMSCRIPTEN__
+      case SDL_WINDOWEVENT:  // the page's own focus is left to the page
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
+        return;
+#endif
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) return;
@@ -300,6 +305,9 @@ class SdlWindowPlatform : public Platform, public RunHost {
     log_.add({{"event", "window_shown"}});
   }
 
+  // True once for each time the window lost the keyboard focus since last asked.
+  bool take_focus_lost() { return std::exchange(focus_lost_, false); }
+
   SdlRenderer& sdl_renderer() { return renderer_; }
   GamepadInput& gamepad() { return gamepad_; }
 
@@ -309,6 +317,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
  private:
   bool end_requested_ = false, restart_requested_ = false;
   bool hidden_ = false;  // out of sight, its sound paused
+  bool focus_lost_ = false;  // the keyboard's focus went to another window
   EventLog log_;
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
@@ -349,6 +358,7 @@ std::optional<int> run_due_frames(SdlWindowPlatform& p, FrameLoop& loop, FrameCl
   SDL_Event e;
   while (SDL_PollEvent(&e)) p.take_event(e);
   if (p.closed) return std::nullopt;
+  if (p.take_focus_lost()) loop.app().lost_focus();
   const int due = clock.advance(seconds);
   for (int k = 0; k < due; ++k) {
     try {

@@ -29,6 +29,7 @@ class ViewerControls : public platform::TimedemoApp {
   std::string dump_state() const override;
   bool steering_round() const override { return game_->steering_round(); }
   void back_in_sight() override { game_->back_in_sight(); }
+  void lost_focus() override { game_->lost_focus(); }
   bool round_over() const override;
   std::string round_report() const override;
   double round_progress() const override;

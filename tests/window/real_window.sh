@@ -10,6 +10,8 @@
 #   second          a second game on the same data directory says so and stops, no window
 #   minimised       a minimised window runs no frames and all but sleeps; shown again, the
 #                   frames go on
+#   focus           another window given the keyboard leaves the main menu running as it was,
+#                   but pauses a round the player steers, as the back key does
 # Exits 77 (skipped) only when no X server can be started.
 set -euo pipefail
 # A failing case runs once more before it counts: on a loaded machine the X server or the
@@ -233,6 +235,58 @@ case $case_name in
     shown=$(grep -o '"frame":[0-9]*,"event":"window_shown"' "$work/events.txt" | grep -o '[0-9]*' | head -1)
     [ "$hidden" = "$shown" ] || fail "the window was hidden at frame $hidden and shown at frame $shown"
     echo "shown again at frame $shown: the frames go on"
+    ;;
+  focus)
+    printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
+    printf '[system]\nday = 1\n' >"$work/data/day_db.ini"
+    start_game --scale 1 --dump "$work/dump.txt" --dump-at "$(seq -s, 10 10 20000)"
+    dumps() { wc -l <"$work/dump.txt"; }
+    more_dumps_than() { [ "$(dumps)" -gt "$1" ]; }
+    events_since() { tail -n +$(($1 + 1)) "$work/events.txt"; }
+    other_window() {  # another application's window, given the focus
+      xmessage -geometry 300x100+700+50 "another application" 2>/dev/null &
+      other_pid=$!
+      pids+=($other_pid)
+      wait_for 10 xdotool search --name xmessage || fail "the other window did not open"
+      other=$(xdotool search --name xmessage | head -1)
+      xdotool windowactivate --sync "$other" >/dev/null 2>&1 || true
+      wait_for 5 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$other" ]' ||
+        fail "the window manager did not give the other window the focus"
+    }
+    tap() {  # tap X Y: a click at the screen's point X, Y (the window at scale 1)
+      active || xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+      wait_for 5 active || fail "the window manager did not give the window the focus"
+      xdotool mousemove --window "$win" "$1" "$2"
+      sleep 0.2
+      xdotool click 1
+    }
+    # The main menu, its buttons at rest: the focus elsewhere changes nothing.
+    wait_for 15 more_dumps_than 10 || fail "the frames do not run"
+    sleep 1
+    seen=$(wc -l <"$work/events.txt")
+    other_window
+    before=$(dumps)
+    wait_for 10 more_dumps_than $((before + 10)) || fail "the main menu stopped when the window lost the focus"
+    ! events_since "$seen" | grep -q 'pause_bgm\|"stop"' || fail "the main menu changed on the focus loss: $(events_since "$seen")"
+    echo "the main menu runs on without the focus"
+    kill "$other_pid"
+    wait_for 5 eval '! xdotool search --name xmessage' || fail "the other window did not close"
+    # START, then level 1; once the countdown's three counts are over, the round is steered.
+    tap 20 120
+    wait_for 10 grep -q ach_difficulty_menu "$work/events.txt" || fail "START did not open the levels"
+    sleep 1.5
+    tap 180 130
+    counts() { grep -c time2_bgm "$work/events.txt" || true; }
+    wait_for 15 eval '[ "$(counts)" -ge 3 ]' || fail "no countdown: $(tail -5 "$work/events.txt")"
+    sleep 1.5
+    grep -q die_bgm "$work/events.txt" && fail "the snake died before the focus was lost"
+    seen=$(wc -l <"$work/events.txt")
+    other_window
+    wait_for 5 eval 'events_since "$seen" | grep -q pause_bgm' || fail "the round did not pause: $(events_since "$seen")"
+    sleep 4  # an unsteered snake meets a wall within two seconds
+    ! events_since "$seen" | grep -q die_bgm || fail "the round ran on without the focus: $(events_since "$seen")"
+    ! events_since "$seen" | grep -q '"stop"' || fail "the pause stopped a sound: $(events_since "$seen")"
+    echo "the round paused when the window lost the focus: $(events_since "$seen" | tr -d '\n')"
     ;;
   *) fail "unknown case" ;;
 esac
