@@ -4,15 +4,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <numbers>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
 #include "platform/runner.h"
 #include "platform/text_faces.h"
+#include "platform/turned_view.h"
 
 namespace fs = std::filesystem;
 using platform::Colour;
@@ -512,7 +516,8 @@ TEST(PlatformRenderer, TurnedViewsShowTheSamePixelsAsSdl) {
   const View views[] = {{2.187, 1.264, 357.618, 637.618, -0.197}, {9.211, 9.925, 347.706, 627.706, 1.455},
                         {0.041, 0.027, 359.954, 639.954, 0.0056}, {0, 0, 360, 640, 90},
                         {-5, -8, 370, 650, -3},                   {30, 50, 300, 540, 20},
-                        {1e-9, 1e-9, 360, 640, 1e-10}};
+                        {1e-9, 1e-9, 360, 640, 1e-10},            {7.213, 2.740, 349.459, 629.459, -0.752},
+                        {0.5, 0.3, 359, 639, 0.1},                {38.1, 2.7, 320, 600, -4.9}};
   for (const bool columns : {true, false}) {
     const auto scene = [&](const View& v) {
       return [&, v](platform::Renderer& r) {
@@ -528,6 +533,86 @@ TEST(PlatformRenderer, TurnedViewsShowTheSamePixelsAsSdl) {
       SCOPED_TRACE(std::to_string(v.angle) + (columns ? " columns" : " rows"));
       EXPECT_EQ(pixels_apart(Drawn(scene(v)), Drawn(scene(v), false)), 0);
     }
+  }
+}
+
+// The turned view's copy itself against SDL's two triangles over an output cleared black, on
+// pictures of odd sizes as well as the screen's, over a room whose pixels all differ: shakes
+// tiny and large, turned either way, views reaching past the room (so that the copy is cut at
+// the output's edges) and turns of any size. Every pixel the same, and nothing written past
+// the output; most views are copied, not left to SDL.
+TEST(PlatformRenderer, TurnedViewCopiesAsSdlOnAnySize) {
+  struct Size {
+    int w, h;
+  };
+  struct View {
+    double x, y, w, h, angle;  // in parts of the picture's size, but the angle
+  };
+  const View fixed[] = {{0.02, 0.004, 0.97, 0.983, -0.75}, {0.01, 0.011, 0.98, 0.99, 0.25},
+                        {0.001, 0.0005, 0.997, 0.998, 0.1}, {0.1, 0.06, 0.89, 0.94, -5},
+                        {-0.03, -0.02, 1.06, 1.03, 3},      {0, 0, 1, 1, -90},
+                        {0.2, 0.1, 0.5, 0.7, 33},           {0.05, 0.05, 0.9, 0.9, 179}};
+  std::mt19937 rng(15);
+  std::uniform_real_distribution<double> unit(0, 1);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  for (const Size size : {Size{360, 640}, Size{37, 53}, Size{101, 9}, Size{8, 200}}) {
+    const int w = size.w, h = size.h;
+    std::vector<Uint32> room(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < room.size(); ++i) room[i] = 0xFF000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+    std::vector<View> views(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 40; ++i) {
+      // The game's shake: the view shrunk by s on each side, moved by up to 2s and turned by
+      // up to s/4 either way.
+      const double s = 20 * unit(rng) * (i % 4 == 0 ? 0.01 : 1);
+      views.push_back({2 * s * unit(rng) / 360, 2 * s * unit(rng) / 640, 1 - 2 * s / 360, 1 - 2 * s / 640,
+                       s / 2 * unit(rng) - s / 4});
+    }
+    int copied = 0;
+    for (const View& v : views) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", turned " + std::to_string(v.angle));
+      const double vx = v.x * w, vy = v.y * h, vw = v.w * w, vh = v.h * h;
+      const double c = std::cos(v.angle * std::numbers::pi / 180), sn = std::sin(v.angle * std::numbers::pi / 180);
+      SDL_Vertex corners[4];
+      const double at[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int i = 0; i < 4; ++i) {
+        const double dx = at[i][0] * w - (vx + vw / 2), dy = at[i][1] * h - (vy + vh / 2);
+        corners[i].position = {static_cast<float>(w / 2.0 + (dx * c - dy * sn) * w / vw),
+                               static_cast<float>(h / 2.0 + (dx * sn + dy * c) * h / vh)};
+        corners[i].color = {255, 255, 255, 255};
+        corners[i].tex_coord = {static_cast<float>(at[i][0]), static_cast<float>(at[i][1])};
+      }
+      SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
+      SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      ASSERT_NE(texture, nullptr) << SDL_GetError();
+      SDL_UpdateTexture(texture, nullptr, room.data(), w * 4);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_RenderClear(sdl);
+      const int indices[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(sdl, texture, corners, 4, indices, 6);
+      SDL_RenderFlush(sdl);
+      constexpr Uint32 untouched = 0x12345678u;
+      std::vector<Uint32> mine(room.size() + 64, untouched);
+      if (platform::copy_turned_view(room.data(), mine.data(), w, h, w, corners)) {
+        ++copied;
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const Uint32 theirs = static_cast<const Uint32*>(out->pixels)[y * (out->pitch / 4) + x];
+            const Uint32 ours = mine[static_cast<std::size_t>(y) * w + x];
+            if (ours != theirs && differ++ < 3)
+              ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << ours << " against " << theirs;
+          }
+        EXPECT_EQ(differ, 0);
+        EXPECT_TRUE(std::all_of(mine.begin() + static_cast<std::ptrdiff_t>(room.size()), mine.end(),
+                                [](Uint32 p) { return p == untouched; }));
+      }
+      SDL_DestroyTexture(texture);
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(out);
+    }
+    EXPECT_GE(copied, static_cast<int>(views.size()) - 2) << w << " x " << h;
   }
 }
 
