@@ -412,6 +412,7 @@ void SdlRenderer::set_view(double x, double y, double width, double height, doub
 
 int SdlRenderer::frame_index(Sprite s, int frame) const {
   const int n = sheet(s).frames;
+  if (frame >= 0 && frame < n) return frame;  // as most are: no division, called for every drawing
   return ((frame % n) + n) % n;
 }
 
