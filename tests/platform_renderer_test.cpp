@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
+#include "platform/pixel_blend.h"
 #include "platform/runner.h"
 #include "platform/text_faces.h"
 #include "platform/turned_view.h"
@@ -467,6 +468,30 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
     r.draw_text(330, 632, "눈밭");
   };
   EXPECT_EQ(pixels_apart(Drawn(scene), Drawn(scene, false)), 0);
+}
+
+// The plain blend of whole rows, many pixels at a time, against the pixel-by-pixel one whose
+// arithmetic the tests above hold to SDL's: every alpha over every channel value, rows of odd
+// lengths, onto the row below itself and onto another.
+TEST(PlatformRenderer, RowsBlendAsTheirPixelsDo) {
+  std::vector<Uint32> over(259), under(259), apart(259), in_place(259);
+  int differ = 0;
+  for (Uint32 a = 0; a < 256; ++a) {
+    for (Uint32 i = 0; i < 259; ++i) {
+      over[i] = a << 24 | (i & 255) << 16 | (255 - (i & 255)) << 8 | ((i * 37) & 255);
+      under[i] = ((i * 11) & 255) << 24 | ((i * 7) & 255) << 16 | (i & 255) << 8 | (255 - (i & 255));
+    }
+    for (const int n : {259, 8, 5}) {
+      in_place = under;
+      platform::plain_blend_row(over.data(), under.data(), apart.data(), n);
+      platform::plain_blend_row(over.data(), in_place.data(), in_place.data(), n);
+      for (int i = 0; i < n; ++i) {
+        const Uint32 want = platform::plain_blend_pixel(over[i], under[i]);
+        differ += apart[i] != want || in_place[i] != want;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 // General drawings, which SDL copies scaled when they are upright and of one colour, against

@@ -46,4 +46,8 @@ namespace platform {
   return a == 0 ? d : a == 255 ? s : mixed;
 }
 
+// plain_blend_pixel of `n` pixels of `over` over those of `under`, onto `to` (which may be
+// `under`).
+void plain_blend_row(const Uint32* over, const Uint32* under, Uint32* to, int n);
+
 }  // namespace platform

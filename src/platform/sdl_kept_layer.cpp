@@ -6,17 +6,10 @@
 
 #include "platform/pixel_blend.h"
 #include "platform/sdl_renderer.h"
-#include "platform/vectorised.h"
 
 namespace platform {
 
 namespace {
-
-// `over` blended over `under`, onto `to`.
-SNAKE_VECTORISED
-void blend_beneath(const Uint32* __restrict over, const Uint32* __restrict under, Uint32* __restrict to, int n) {
-  for (int i = 0; i < n; ++i) to[i] = plain_blend_pixel(over[i], under[i]);
-}
 
 Uint32* output_row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
@@ -108,7 +101,7 @@ void SdlRenderer::copy_beneath_layer(const Uint32* from, int x, int y, int w) {
   const Uint32* layer = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(beneath_layer_->pixels) +
                                                         (layer_.texel.y + y - box.y) * beneath_layer_->pitch) +
                         layer_.texel.x - box.x;
-  blend_beneath(layer + first, from + (first - x), to + first, end - first);
+  plain_blend_row(layer + first, from + (first - x), to + first, end - first);
   std::copy(from + (end - x), from + w, to + end);
 }
 

@@ -75,11 +75,8 @@ void cut_out_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restr
     for (int i = 0; i < w; ++i) to[i] = from[i] >> 24 ? from[i] : to[i];
 }
 
-SNAKE_VECTORISED
-void plain_blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch, int w,
-                      int h) {
-  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
-    for (int i = 0; i < w; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
+void plain_blend_rect(const Uint32* from, int from_pitch, Uint32* to, int to_pitch, int w, int h) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch) plain_blend_row(from, to, to, w);
 }
 
 enum class Mix { plain, fade, tint };
