@@ -61,14 +61,27 @@ bool FrameLoop::step() {
     dump_ << dump_line(frame_, app_->dump_state()) << '\n' << std::flush;
   if (!options_.screenshot.empty() && !shot_taken_) take_screenshot(last);
   if (last) {
-    if (dump_.is_open()) note_frames_not_reached("--dump-at", options_.dump_at, "the dump");
-    if (!options_.dump.empty() && options_.dump_at.empty()) dump_last_frame();
-    if (!options_.draw_list.empty())
-      note_frames_not_reached("--draw-list-at", options_.draw_list_at, "the draw list");
+    finish();
     return false;
   }
   if (host_.take_restart_request()) start_game();
   return true;
+}
+
+void FrameLoop::end_from_outside() {
+  if (frame_ == 0 || finished_) return;
+  if (!options_.screenshot.empty() && !shot_taken_) take_screenshot(true);
+  finish();
+}
+
+// After the run's last frame: the dump of that frame when no frames were listed, and the
+// listed frames the run never reached said on stderr.
+void FrameLoop::finish() {
+  finished_ = true;
+  if (dump_.is_open()) note_frames_not_reached("--dump-at", options_.dump_at, "the dump");
+  if (!options_.dump.empty() && options_.dump_at.empty()) dump_last_frame();
+  if (!options_.draw_list.empty())
+    note_frames_not_reached("--draw-list-at", options_.draw_list_at, "the draw list");
 }
 
 // Written whole: a run ended by a signal or a crash never leaves a torn or an empty dump.

@@ -81,6 +81,10 @@ class FrameLoop {
 
   // Runs the next frame and what follows it; false once that frame was the run's last.
   bool step();
+  // The run was ended from outside before a frame was its last (the window closed, also
+  // while a frame waited for a box's answer): the last frame that ran, or the one that was
+  // running, is its last, and what the run writes of it is written.
+  void end_from_outside();
   // The exit code so far: 1 once a screenshot could not be written, else 0.
   int status() const { return status_; }
   long long frame() const { return frame_; }
@@ -88,6 +92,7 @@ class FrameLoop {
 
  private:
   void start_game();
+  void finish();
   void take_screenshot(bool last);
   void dump_last_frame();
   void note_frames_not_reached(const char* option, const std::set<long long>& frames,
@@ -101,6 +106,7 @@ class FrameLoop {
   std::unique_ptr<App> app_;
   long long frame_ = 0;
   bool shot_taken_ = false;
+  bool finished_ = false;  // the run's last frame has been written out
   int status_ = 0;
 };
 

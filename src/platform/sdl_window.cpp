@@ -512,7 +512,10 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const auto shown = run_due_frames(*p, loop, clock, (now - before) / ticks_per_second);
     before = now;
-    if (!shown) break;
+    if (!shown) {
+      loop.end_from_outside();  // closed: the dump holds the last frame that ran
+      break;
+    }
     if (*shown == 0) {
       // Asleep until the next frame is due (vsync paces the presents where it is on). The
       // whole wait: where presents do not wait for a display (an X server without one), the

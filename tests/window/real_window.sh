@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # real_window.sh CASE -- the game's real window under its own X server (Xvfb with the openbox
 # window manager), driven by xdotool and looked at with ImageMagick:
-#   scale1, scale2  the language screen fills the window; a click on a language bar chooses it
+#   scale1, scale2  the language screen fills the window; a click on a language bar chooses it;
+#                   Ctrl+C ends the game, its --dump holding the last frame that ran
 #   fullscreen      started full screen: the screen sits in the letterbox; F11 leaves and returns
 #   resize          a window resized, then maximised, letterboxes the screen and the clicks
 #   idle            after 1800 frames without input (F11 and Alt+Enter pressed meanwhile do not
 #                   count as input) the idle message is drawn inside the window, and SIGTERM
-#                   ends the game at once with its settings whole
+#                   ends the game at once with its settings whole and the frame that waited
+#                   for the message in its --dump
 #   second          a second game on the same data directory says so and stops, no window
 #   minimised       a minimised window runs no frames and all but sleeps; shown again, the
 #                   frames go on
@@ -116,10 +118,15 @@ press() {
 "$binary" --headless --data-dir "$work/reference-data" --frames 150 --screenshot "$work/reference.png" \
   >/dev/null
 sleep_to_rest() { sleep 2; }
+# The --dump of a run given no --dump-at: one line, the state of the frame the run ended in.
+dumped_frame() {
+  [ "$(wc -l <"$work/dump.txt")" -eq 1 ] || fail "the dump holds $(wc -l <"$work/dump.txt") lines, not the last frame's one" >&2
+  grep -o '^{"frame":[0-9]*' "$work/dump.txt" | grep -o '[0-9]*$'
+}
 
 case $case_name in
   scale1 | scale2)
-    start_game --scale "${case_name#scale}"
+    start_game --scale "${case_name#scale}" --dump "$work/dump.txt"
     sleep_to_rest
     [ "$(window_size)" = "$((360 * ${case_name#scale}))x$((640 * ${case_name#scale}))" ] ||
       fail "the window is $(window_size)"
@@ -131,7 +138,9 @@ case $case_name in
     wait_for 5 ended || fail "SIGINT did not end the game"
     wait "$game" || code=$?
     [ $code -eq 0 ] || fail "the game ended with $code after SIGINT"
-    echo "SIGINT ended the game"
+    last=$(dumped_frame)
+    [ "$last" -gt 100 ] || fail "the dump holds frame $last"
+    echo "SIGINT ended the game at frame $last, dumped"
     ;;
   fullscreen)
     start_game --fullscreen
@@ -168,7 +177,7 @@ case $case_name in
     ;;
   idle)
     printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
-    start_game --scale 1
+    start_game --scale 1 --dump "$work/dump.txt"
     sleep 5
     for k in F11 F11 alt+Return alt+Return; do press "$k"; sleep 1; done
     wait_for 45 grep -q '"event":"message"' "$work/events.txt" || fail "no idle message after 45 seconds"
@@ -193,6 +202,7 @@ case $case_name in
     [ $code -eq 0 ] || fail "the game ended with $code after SIGTERM"
     echo "SIGTERM ended the game in $((($(date +%s%N) - started) / 1000000)) ms"
     grep -q "language = 1" "$work/data/setting.ini" || fail "setting.ini is not whole after SIGTERM"
+    [ "$(dumped_frame)" -eq 1801 ] || fail "the dump holds frame $(dumped_frame), not 1801, whose message was up"
     if ls "$work/data" | grep -q '\.tmp'; then fail "a temporary file was left behind"; fi
     ;;
   second)
