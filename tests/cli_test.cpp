@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -431,6 +432,50 @@ TEST(CliReplay, WatchesAnyFileAtTheLevelGivenAndWritesNothing) {
   EXPECT_EQ(timedemo("--level 3"), "frames=33214 length=51 score=38565 cleared=0");
   EXPECT_NE(timedemo(""), timedemo("--level 3"));
   EXPECT_TRUE(fs::is_empty(data));
+}
+
+// Without --data-dir the saves go to $XDG_DATA_HOME/snake/, or to ~/.local/share/snake/ where
+// it is unset, empty or relative.
+TEST(CliHeadless, SavesGoToTheUsersDataDirectoryWithoutADataDir) {
+  const auto home = fresh_dir("home"), data_home = fresh_dir("data-home");
+  struct Case {
+    const char* xdg_data_home;  // null: unset
+    std::string saves;
+  };
+  const Case cases[] = {
+      {data_home.c_str(), data_home + "/snake"},
+      {nullptr, home + "/.local/share/snake"},
+      {"", home + "/.local/share/snake"},
+      {"relative/data", home + "/.local/share/snake"},
+  };
+  // The test's own environment comes back after it.
+  struct Kept {
+    const char* name;
+    std::optional<std::string> value;
+    explicit Kept(const char* n) : name(n) {
+      if (const char* v = std::getenv(n)) value = v;
+    }
+    ~Kept() {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  } kept_home("HOME"), kept_data_home("XDG_DATA_HOME");
+  setenv("HOME", home.c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdg_data_home ? c.xdg_data_home : "unset");
+    if (c.xdg_data_home) {
+      setenv("XDG_DATA_HOME", c.xdg_data_home, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    fs::remove_all(c.saves);
+    const auto e = snake(std::string("--headless --nodraw --assets ") + SNAKE_ASSETS + " --frames 3");
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_TRUE(fs::exists(c.saves + "/setting.ini")) << c.saves;
+  }
 }
 
 TEST(CliHeadless, HelpAndVersionExitWithZero) {

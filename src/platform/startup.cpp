@@ -25,11 +25,13 @@ bool has_manifest(const fs::path& dir) {
 
 // The user's data directory for the game as SDL names it: $XDG_DATA_HOME/snake/, else
 // $HOME/.local/share/snake/, each missing folder of it made (readable by the user alone);
-// empty when neither variable is set or a folder cannot be made.
+// empty when neither variable is set or a folder cannot be made. An empty or relative
+// $XDG_DATA_HOME counts as unset, as the desktop's rules for it say (an empty one would put
+// the saves in /snake/).
 std::string user_data_dir() {
   const char* base = std::getenv("XDG_DATA_HOME");
   std::string dir;
-  if (base)
+  if (base && base[0] == '/')
     dir = base;
   else if (const char* home = std::getenv("HOME"))
     dir = std::string(home) + "/.local/share";
