@@ -88,17 +88,31 @@ std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance,
   return std::numeric_limits<std::int64_t>::max();
 }
 
+// k * step / area for every column k: the quotient by the reciprocal, put right by the
+// remainder (wrong by one at most, for these numbers), a column at a time without a branch.
+SNAKE_VECTORISED
+void fill_column_steps(std::int32_t* __restrict whole, std::int32_t* __restrict rest, int columns, std::int64_t step,
+                       std::int64_t area) {
+  const double inverse = 1.0 / static_cast<double>(area);
+  for (int k = 0; k < columns; ++k) {
+    const std::int64_t n = k * step;
+    std::int64_t q = static_cast<std::int64_t>(static_cast<double>(n) * inverse), r = n - q * area;
+    const std::int64_t under = mask(r < 0), over = mask(r >= area);
+    q += under - over;
+    r += (under & area) - (over & area);
+    whole[k] = static_cast<std::int32_t>(q);
+    rest[k] = static_cast<std::int32_t>(r);
+  }
+}
+
 // A texture coordinate's numerator along a row, column * step, each column's share kept as its
 // whole part of the area and the rest, so that a row's coordinates need no division:
 // whole(column) + row's whole + 1 where the two rests reach the area.
 struct ColumnSteps {
-  std::vector<std::int32_t> whole, rest;
-  ColumnSteps(int columns, std::int64_t step, const Divisor& by_area) : whole(columns), rest(columns) {
-    Quotient at(0, step, by_area);
-    for (int k = 0; k < columns; ++k, at.next()) {
-      whole[k] = static_cast<std::int32_t>(at.whole());
-      rest[k] = static_cast<std::int32_t>(at.rest());
-    }
+  std::int32_t *whole, *rest;  // `columns` numbers each, in `space`
+  ColumnSteps(int columns, std::int64_t step, const Divisor& by_area, std::int32_t* space)
+      : whole(space), rest(space + columns) {
+    fill_column_steps(whole, rest, columns, step, by_area.divisor());
   }
   // The whole part of row's numerator + column * step, and its remainder in `r`.
   std::int64_t at(const Quotient& row, std::int64_t column, std::int64_t area, std::int64_t& r) const {
@@ -160,9 +174,11 @@ struct RunCopy {
 [[gnu::always_inline]] inline void follow_runs(RunCopy c, const Runs& along, const Runs& down) {
   constexpr std::int64_t group = 8;
   const auto copy_run = [&](std::int64_t n) {
-    std::int64_t i = 0;
-    for (; i < c.alike; i += group) std::memcpy(c.to + i, c.from + i, group * 4);
-    for (; i < n; i += group) std::memcpy(c.to + i, c.from + i, group * 4);
+    if (c.alike == 0) {
+      std::memcpy(c.to, c.from, static_cast<std::size_t>(n) * 4);
+      return;
+    }
+    for (std::int64_t i = 0; i < c.alike; i += group) std::memcpy(c.to + i, c.from + i, group * 4);
   };
   for (;;) {
     // Along one row of the room up to its next step to another.
@@ -203,8 +219,9 @@ class Triangle {
     Quotient row_x, row_y;            // the texture numerators at the box's column 0, by the area
   };
 
+  // `tables` has room for 4 * w numbers.
   Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoint s0, GridPoint s1, GridPoint s2, int w,
-           int h, GridPoint d0, GridPoint d1, GridPoint d2);
+           int h, GridPoint d0, GridPoint d1, GridPoint d2, std::int32_t* tables);
   // False when SDL's own arithmetic would overflow: the view is left to SDL.
   bool fits() const { return fits_; }
   // At the output's first row.
@@ -239,7 +256,7 @@ class Triangle {
 };
 
 Triangle::Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoint s0, GridPoint s1, GridPoint s2,
-                   int w, int h, GridPoint d0, GridPoint d1, GridPoint d2)
+                   int w, int h, GridPoint d0, GridPoint d1, GridPoint d2, std::int32_t* tables)
     : src_(src), size_(src_size), pitch_(pitch) {
   int area = edge(d0, d1, d2.x, d2.y);
   // The bounding box, cut to whole pixels and to the output.
@@ -304,8 +321,8 @@ Triangle::Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoin
     runs_y_.emplace(step_y_, area_);
   }
   if (in_runs_ || by_table_) {
-    table_x_.emplace(box_.w, step_x_, *by_area_);
-    table_y_.emplace(box_.w, step_y_, *by_area_);
+    table_x_.emplace(box_.w, step_x_, *by_area_, tables);
+    table_y_.emplace(box_.w, step_y_, *by_area_, tables + 2 * box_.w);
   }
 }
 
@@ -357,9 +374,10 @@ bool Triangle::copy(const Cursor& c, int first, int end, Uint32* row, const Uint
 
 // Columns [lo, hi] of the row along its runs: the first of each coordinate found from its
 // remainder, the rest carried along. Between two steps to another row of the room, the row
-// is copied in runs along one row of it; runs up to 64 pixels long are copied in as many
-// groups of 8 pixels as the longest takes, so that the copies go alike and their ends need no
-// guessing. The pixels copied past a run's end are written again after it.
+// is copied in runs along one row of it. Where no run is longer than 128 pixels, each is
+// copied as as many groups of 8 pixels as the longest takes, so that the copies go alike and
+// their ends need no guessing (the pixels copied past a run's end are written again after
+// it); longer runs are few enough to be copied one by one.
 SNAKE_VECTORISED
 bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row,
                             const Uint32* limit) const {
@@ -367,7 +385,7 @@ bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, U
   const std::int64_t u = table_x_->at(c.row_x, lo, area_, rx), v = table_y_->at(c.row_y, lo, area_, ry);
   const std::int64_t u_end = table_x_->at(c.row_x, hi, area_, rest), v_end = table_y_->at(c.row_y, hi, area_, rest);
   const Runs &along = *runs_x_, &down = *runs_y_;
-  constexpr std::int64_t group = 8, most_alike = 64;
+  constexpr std::int64_t group = 8, most_alike = 128;
   const std::int64_t longest = along.longest();
   const std::int64_t alike = longest <= most_alike ? (longest + group - 1) / group * group : 0;
   const std::int64_t spill = std::max(alike, group);
@@ -401,8 +419,8 @@ bool Triangle::copy_by_table(const Cursor& c, std::int64_t lo, std::int64_t hi, 
   const auto rest_x = static_cast<std::int32_t>(c.row_x.rest()), rest_y = static_cast<std::int32_t>(c.row_y.rest());
   const auto area = static_cast<std::int32_t>(area_);
   const int pitch = pitch_;
-  const std::int32_t *__restrict whole_x = table_x_->whole.data(), *__restrict rests_x = table_x_->rest.data();
-  const std::int32_t *__restrict whole_y = table_y_->whole.data(), *__restrict rests_y = table_y_->rest.data();
+  const std::int32_t *__restrict whole_x = table_x_->whole, *__restrict rests_x = table_x_->rest;
+  const std::int32_t *__restrict whole_y = table_y_->whole, *__restrict rests_y = table_y_->rest;
   const auto u_at = [&](std::int64_t k) { return qn + whole_x[k] + (rest_x + rests_x[k] >= area); };
   const auto v_at = [&](std::int64_t k) { return qm + whole_y[k] + (rest_y + rests_y[k] >= area); };
   const std::int64_t u_lo = std::min(u_at(lo), u_at(hi)), u_hi = std::max(u_at(lo), u_at(hi));
@@ -497,8 +515,12 @@ bool copy_turned_view(const Uint32* room, Uint32* out, int w, int h, int pitch, 
     at[i] = {static_cast<int>(corners[i].position.x) << 1, static_cast<int>(corners[i].position.y) << 1};
     from[i] = {static_cast<int>(corners[i].tex_coord.x * w), static_cast<int>(corners[i].tex_coord.y * h)};
   }
-  const Triangle first(room, size, pitch, from[0], from[1], from[2], w, h, at[0], at[1], at[2]);
-  const Triangle second(room, size, pitch, from[0], from[2], from[3], w, h, at[0], at[2], at[3]);
+  // The triangles' column tables, kept from one view to the next.
+  thread_local std::vector<std::int32_t> tables;
+  tables.resize(static_cast<std::size_t>(8) * w);
+  const Triangle first(room, size, pitch, from[0], from[1], from[2], w, h, at[0], at[1], at[2], tables.data());
+  const Triangle second(room, size, pitch, from[0], from[2], from[3], w, h, at[0], at[2], at[3],
+                        tables.data() + static_cast<std::ptrdiff_t>(4) * w);
   if (!first.fits() || !second.fits()) return false;
   return copy_rows(first, second, out, w, h, pitch);
 }
