@@ -15,6 +15,7 @@
 #include "platform/drawing.h"
 #include "platform/input_script.h"
 #include "platform/runner.h"
+#include "platform/services.h"
 #include "platform/startup.h"
 #include "replay/replay_file.h"
 #include "replay/viewer_controls.h"
@@ -122,19 +123,17 @@ int usage_error(const std::string& message) {
 
 // The journal of --replay FILE, or a message saying why it cannot be watched.
 std::optional<std::string> watched_journal(const std::string& path, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    why = "cannot read the replay " + path;
+  auto file = platform::read_outside_file(path);
+  if (file.status != platform::OutsideFile::Status::read) {
+    why = platform::cannot_read_message("replay", path, file.status);
     return std::nullopt;
   }
   core::ReplayDatabase probe;
-  if (!replay::load_journal_text(text.str(), probe).header_read) {
+  if (!replay::load_journal_text(file.text, probe).header_read) {
     why = "not a replay: " + path + " does not start with its length";
     return std::nullopt;
   }
-  return text.str();
+  return std::move(file.text);
 }
 
 // The saved round a timedemo or a clip plays: `file`, else the data directory's, else (on a

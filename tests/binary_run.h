@@ -21,11 +21,13 @@ struct Exit {
   std::string out, err;
 };
 
-// Runs `snake <args>` (headless unless the arguments say otherwise) in a scratch directory.
-inline Exit snake(const std::string& args) {
+// Runs `snake <args>` (headless unless the arguments say otherwise) in a scratch directory;
+// killed after `seconds` when given (a run that would never end).
+inline Exit snake(const std::string& args, int seconds = 0) {
   const auto dir = fresh_dir("cli");
+  const std::string within = seconds > 0 ? "timeout -k 5 " + std::to_string(seconds) + " " : "";
   const std::string command =
-      std::string(SNAKE_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
+      within + std::string(SNAKE_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
   const int status = std::system(command.c_str());
   Exit e;
   e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

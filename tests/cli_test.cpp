@@ -2,6 +2,7 @@
 // screenshots, the end by a signal and broken assets.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "binary_run.h"
 #include "game_fixture.h"
+#include "platform/services.h"
 
 namespace fs = std::filesystem;
 using testing_support::Exit;
@@ -259,6 +261,47 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
     EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
     EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
   }
+}
+
+// A file the command line reads (a journal to watch, an input script) is outside input: one
+// that is no plain file is never read from (a pipe would wait for ever, a device could give
+// without end) and one over the saves' 16 MiB is not read into memory; each is refused in
+// one line with 2, before the game starts.
+TEST(CliHeadless, FilesToReadMustBePlainAndWithinTheLimit) {
+  const auto dir = fresh_dir("outside");
+  fs::create_directory(dir + "/folder");
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  // Whole files but for their size: a journal's length, a script's first line.
+  write_file(dir, "huge_replay.txt", "0\n");
+  write_file(dir, "huge_input.txt", "1 key back\n");
+  for (const char* huge : {"huge_replay.txt", "huge_input.txt"})
+    fs::resize_file(fs::path(dir) / huge, platform::largest_readable_file + 1);  // sparse
+  struct Case {
+    std::string reads, what, refused;  // the option reading FILE, "replay"/"input script"
+  };
+  const Case cases[] = {
+      {"--replay FILE --frames 2", "replay", "huge_replay.txt"},
+      {"--nodraw --timedemo FILE", "replay", "huge_replay.txt"},
+      {"--replay FILE --export " + dir + "/clip.webp", "replay", "huge_replay.txt"},
+      {"--frames 2 --input FILE", "input script", "huge_input.txt"},
+  };
+  struct File {
+    std::string path, why;
+  };
+  for (const auto& c : cases) {
+    for (const File& f :
+         {File{dir + "/folder", "is not a plain file"}, File{dir + "/pipe", "is not a plain file"},
+          File{"/dev/null", "is not a plain file"},
+          File{dir + "/" + c.refused, "is larger than 16 MiB"}}) {
+      std::string args = c.reads;
+      args.replace(args.find("FILE"), 4, f.path);
+      SCOPED_TRACE(args);
+      const auto e = snake(headless(dir + "/data") + " " + args, 60);
+      EXPECT_EQ(e.code, 2);
+      EXPECT_EQ(e.err, "snake: cannot read the " + c.what + " " + f.path + ": it " + f.why + "\n");
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir + "/clip.webp"));
 }
 
 // Every numeric option takes the ends of its range and refuses the numbers just beyond them,

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <type_traits>
 
 #include "core/decimal.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -131,8 +131,10 @@ InputScript::InputScript(std::istream& in, const std::string& name) {
 }
 
 InputScript InputScript::from_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ScriptError("snake: cannot read the input script " + path);
+  auto file = read_outside_file(path);
+  if (file.status != OutsideFile::Status::read)
+    throw ScriptError("snake: " + cannot_read_message("input script", path, file.status));
+  std::istringstream in(std::move(file.text));
   return InputScript(in, path);
 }
 

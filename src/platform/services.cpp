@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -164,51 +165,70 @@ int replace_file(const std::string& target, std::string_view content) {
 
 }  // namespace
 
-// A replay or settings file is outside input: one larger than any the game writes is refused
-// rather than read into memory whole (and said so when it is set aside). The limit is
-// checked while reading, so a file that grows cannot get past it either. A plain file that is there but cannot be read is kept
-// from being written over; anything that is no plain file (a device, a pipe, a directory,
-// a loop of links) is neither read nor ever replaced.
-std::optional<std::string> DataDirectory::read(const std::string& name) const {
-  if (kept_)
-    if (auto it = kept_->find(name); it != kept_->end()) return it->second;
-  if (left_alone_.count(name) != 0) return std::nullopt;
-  const std::string file = path(name);
+OutsideFile read_outside_file(const std::string& file) {
+  using Status = OutsideFile::Status;
   struct stat st;
-  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    leave_alone(name, file);
-    return std::nullopt;
-  }
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {Status::not_plain, {}};
   const FileCloser opened{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (opened.fd < 0) {
-    if (errno == ELOOP) {
-      leave_alone(name, file);
-    } else if (errno != ENOENT && errno != ENOTDIR) {
-      damaged_.emplace(name, not_whole);
-    }
-    return std::nullopt;
+    if (errno == ELOOP) return {Status::not_plain, {}};
+    return {errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::unreadable, {}};
   }
-  if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    leave_alone(name, file);
-    return std::nullopt;
-  }
-  std::string out;
+  if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {Status::not_plain, {}};
+  if (static_cast<std::uintmax_t>(st.st_size) > largest_readable_file)
+    return {Status::too_large, {}};
+  OutsideFile out{Status::read, {}};
+  out.text.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(opened.fd, chunk, sizeof chunk);
     if (n == 0) return out;
     if (n < 0) {
       if (errno == EINTR) continue;
-      damaged_.emplace(name, not_whole);
-      return std::nullopt;
+      return {Status::unreadable, {}};
     }
-    if (out.size() + static_cast<std::size_t>(n) > largest_readable_file) {
-      damaged_[name] =
-          "is larger than " + std::to_string(largest_readable_file >> 20) + " MiB and was not read";
-      return std::nullopt;
-    }
-    out.append(chunk, static_cast<std::size_t>(n));
+    if (out.text.size() + static_cast<std::size_t>(n) > largest_readable_file)
+      return {Status::too_large, {}};
+    out.text.append(chunk, static_cast<std::size_t>(n));
   }
+}
+
+namespace {
+// Why a file was not read, where that is more than its not being there or being unreadable.
+std::string why_unread(OutsideFile::Status status) {
+  if (status == OutsideFile::Status::not_plain) return "is not a plain file";
+  if (status == OutsideFile::Status::too_large)
+    return "is larger than " + std::to_string(largest_readable_file >> 20) + " MiB";
+  return {};
+}
+}  // namespace
+
+std::string cannot_read_message(const std::string& what, const std::string& file,
+                                OutsideFile::Status status) {
+  const std::string why = why_unread(status);
+  return "cannot read the " + what + " " + file + (why.empty() ? "" : ": it " + why);
+}
+
+// A replay or settings file is outside input: one larger than any the game writes is refused
+// rather than read into memory whole (and said so when it is set aside). A plain file that is
+// there but cannot be read is kept from being written over; anything that is no plain file
+// is neither read nor ever replaced.
+std::optional<std::string> DataDirectory::read(const std::string& name) const {
+  if (kept_)
+    if (auto it = kept_->find(name); it != kept_->end()) return it->second;
+  if (left_alone_.count(name) != 0) return std::nullopt;
+  const std::string file = path(name);
+  auto got = read_outside_file(file);
+  switch (got.status) {
+    case OutsideFile::Status::read: return std::move(got.text);
+    case OutsideFile::Status::missing: break;
+    case OutsideFile::Status::not_plain: leave_alone(name, file); break;
+    case OutsideFile::Status::too_large:
+      damaged_[name] = why_unread(got.status) + " and was not read";
+      break;
+    case OutsideFile::Status::unreadable: damaged_.emplace(name, not_whole); break;
+  }
+  return std::nullopt;
 }
 
 void DataDirectory::leave_alone(const std::string& name, const std::string& file) const {

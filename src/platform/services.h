@@ -40,6 +40,20 @@ class EventLog {
 // The largest file Files::read accepts.
 inline constexpr std::size_t largest_readable_file = std::size_t{16} << 20;
 
+// An outside file (a save, a journal, an input script) read whole, or why it was not.
+struct OutsideFile {
+  enum class Status { read, missing, not_plain, too_large, unreadable };
+  Status status = Status::missing;
+  std::string text;  // the file's bytes when read
+};
+// Reads `file` only when it is a plain file of at most largest_readable_file bytes: anything
+// else (a device, a pipe, a directory, a loop of links) is never read from, and the limit
+// holds while reading, so a file that grows cannot get past it either.
+OutsideFile read_outside_file(const std::string& file);
+// "cannot read the WHAT FILE", and why where it is more than a file not there or unreadable.
+std::string cannot_read_message(const std::string& what, const std::string& file,
+                                OutsideFile::Status status);
+
 class DataDirectory : public Files {
  public:
   explicit DataDirectory(std::string dir);
