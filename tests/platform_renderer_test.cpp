@@ -470,10 +470,14 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
   EXPECT_EQ(pixels_apart(Drawn(scene), Drawn(scene, false)), 0);
 }
 
-// The plain blend of whole rows, many pixels at a time, against the pixel-by-pixel one whose
-// arithmetic the tests above hold to SDL's: every alpha over every channel value, rows of odd
-// lengths, onto the row below itself and onto another.
+// The blends of whole rows, many pixels at a time, against the pixel-by-pixel ones whose
+// arithmetic the tests above hold to SDL's: every alpha over every channel value, plain,
+// faded and tinted, rows of odd lengths, onto the row below itself and onto another.
 TEST(PlatformRenderer, RowsBlendAsTheirPixelsDo) {
+  struct Mod {
+    unsigned r, g, b, a;
+  };
+  const Mod mods[] = {{255, 255, 255, 255}, {255, 255, 255, 153}, {255, 255, 255, 1}, {200, 100, 50, 255}, {0, 255, 7, 96}};
   std::vector<Uint32> over(259), under(259), apart(259), in_place(259);
   int differ = 0;
   for (Uint32 a = 0; a < 256; ++a) {
@@ -482,13 +486,20 @@ TEST(PlatformRenderer, RowsBlendAsTheirPixelsDo) {
       under[i] = ((i * 11) & 255) << 24 | ((i * 7) & 255) << 16 | (i & 255) << 8 | (255 - (i & 255));
     }
     for (const int n : {259, 8, 5}) {
-      in_place = under;
-      platform::plain_blend_row(over.data(), under.data(), apart.data(), n);
-      platform::plain_blend_row(over.data(), in_place.data(), in_place.data(), n);
-      for (int i = 0; i < n; ++i) {
-        const Uint32 want = platform::plain_blend_pixel(over[i], under[i]);
-        differ += apart[i] != want || in_place[i] != want;
-      }
+      const auto check = [&](const std::function<void(Uint32*, Uint32*)>& blend, const std::function<Uint32(int)>& want) {
+        in_place = under;
+        blend(apart.data(), in_place.data());
+        for (int i = 0; i < n; ++i) differ += apart[i] != want(i) || in_place[i] != want(i);
+      };
+      check([&](Uint32* to, Uint32* self) {
+        platform::plain_blend_row(over.data(), under.data(), to, n);
+        platform::plain_blend_row(over.data(), self, self, n);
+      }, [&](int i) { return platform::plain_blend_pixel(over[i], under[i]); });
+      for (const Mod& m : mods)
+        check([&](Uint32* to, Uint32* self) {
+          platform::blend_row(over.data(), under.data(), to, n, m.r, m.g, m.b, m.a);
+          platform::blend_row(over.data(), self, self, n, m.r, m.g, m.b, m.a);
+        }, [&](int i) { return platform::blend_pixel(over[i], under[i], m.r, m.g, m.b, m.a); });
     }
   }
   EXPECT_EQ(differ, 0);

@@ -47,7 +47,9 @@ namespace platform {
 }
 
 // plain_blend_pixel of `n` pixels of `over` over those of `under`, onto `to` (which may be
-// `under`).
+// `under`); blend_row likewise of blend_pixel.
 void plain_blend_row(const Uint32* over, const Uint32* under, Uint32* to, int n);
+void blend_row(const Uint32* over, const Uint32* under, Uint32* to, int n, unsigned mr, unsigned mg, unsigned mb,
+               unsigned ma);
 
 }  // namespace platform

@@ -52,18 +52,13 @@ bool is_white(Colour c) { return c == white; }
 
 // Rectangles of w x h pixels (a run is one row), pitches in pixels, vectorised where the
 // processor can; one call for a whole part keeps the many small tiles of a picture cheap.
-SNAKE_VECTORISED
-void fade_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
-               int w, int h, unsigned ma) {
-  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
-    for (int i = 0; i < w; ++i) to[i] = fade_pixel(from[i], to[i], ma);
+void fade_rect(const Uint32* from, int from_pitch, Uint32* to, int to_pitch, int w, int h, unsigned ma) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch) blend_row(from, to, to, w, 255, 255, 255, ma);
 }
 
-SNAKE_VECTORISED
-void blend_rect(const Uint32* __restrict from, int from_pitch, Uint32* __restrict to, int to_pitch,
-                int w, int h, unsigned mr, unsigned mg, unsigned mb, unsigned ma) {
-  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch)
-    for (int i = 0; i < w; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
+void blend_rect(const Uint32* from, int from_pitch, Uint32* to, int to_pitch, int w, int h, unsigned mr,
+                unsigned mg, unsigned mb, unsigned ma) {
+  for (int y = 0; y < h; ++y, from += from_pitch, to += to_pitch) blend_row(from, to, to, w, mr, mg, mb, ma);
 }
 
 // A plain copy of a frame whose every pixel is opaque or clear: the opaque ones replace

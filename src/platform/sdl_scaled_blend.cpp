@@ -20,7 +20,7 @@ std::uint32_t colour_bits(SDL_Color c) {
   return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
 }
 
-enum class Mix { copy, cut_out, plain, fade, tint };
+enum class Mix { copy, cut_out, plain, modulated };
 
 // One row of sampled texels blended onto the output's row.
 SNAKE_VECTORISED
@@ -33,13 +33,10 @@ void mix_row(const Uint32* __restrict from, Uint32* __restrict to, int n, Mix mi
       for (int i = 0; i < n; ++i) to[i] = from[i] >> 24 ? from[i] : to[i];
       return;
     case Mix::plain:
-      for (int i = 0; i < n; ++i) to[i] = plain_blend_pixel(from[i], to[i]);
+      plain_blend_row(from, to, to, n);
       return;
-    case Mix::fade:
-      for (int i = 0; i < n; ++i) to[i] = fade_pixel(from[i], to[i], m.a);
-      return;
-    case Mix::tint:
-      for (int i = 0; i < n; ++i) to[i] = blend_pixel(from[i], to[i], m.r, m.g, m.b, m.a);
+    case Mix::modulated:
+      blend_row(from, to, to, n, m.r, m.g, m.b, m.a);
       return;
   }
 }
@@ -108,9 +105,8 @@ bool blend_scaled_copy(const SDL_Surface& sheet, Texels texels, SDL_Rect src, co
   // for scaled copies; past the edges, the copy is scaled onto a picture of its own, and that
   // picture blended by the unscaled blitters, whose plain blend has arithmetic of its own.
   const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
-  const bool white = mod.r == 255 && mod.g == 255 && mod.b == 255;
-  Mix mix = white ? Mix::fade : Mix::tint;
-  if (plain) mix = texels == Texels::opaque ? Mix::copy : texels == Texels::hard ? Mix::cut_out : inside ? Mix::fade : Mix::plain;
+  Mix mix = Mix::modulated;
+  if (plain) mix = texels == Texels::opaque ? Mix::copy : texels == Texels::hard ? Mix::cut_out : inside ? Mix::modulated : Mix::plain;
   const int x0 = std::max(0, -at.x), x1 = std::min(at.w, out.w - at.x);
   const int y0 = std::max(0, -at.y), y1 = std::min(at.h, out.h - at.y);
   if (x0 >= x1 || y0 >= y1) return true;
