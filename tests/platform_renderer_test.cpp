@@ -787,6 +787,8 @@ TEST(PlatformRenderer, ABoardKeptOverSlidingArtDrawsTheSame) {
         r.draw_sprite_part(Sprite::count_down, 2, 0, 0, 16, 10, x, y, platform::white, f.art_alpha);
         r.draw_sprite_part(Sprite::spell, 0, 2, 0, 12, 16, x + 6, y + 4);
         r.draw_sprite(Sprite::play_game, 1, x + 40, y + 12);
+        r.draw_sprite_part(Sprite::spell, 1, 4, 0, 4, 6, x + 2, y + 1);  // inside the first
+        r.draw_sprite_part(Sprite::count_down, 0, 0, 0, 4, 4, x + 19, y + 5);  // a pixel apart
         r.draw_sprite_part(Sprite::spell, 2, 0, 0, 16, 16, 350 - n, 636);
         if (f.between) r.fill_rect(f.board_x, f.board_y, f.board_x + 3, f.board_y + 3, {1, 2, 3});
         if (f.board) {

@@ -3,6 +3,7 @@
 // picture and draws the pictures with the board's pixels blended over them, instead of
 // blending all of the board every frame.
 #include <algorithm>
+#include <array>
 
 #include "platform/pixel_blend.h"
 #include "platform/sdl_renderer.h"
@@ -41,18 +42,20 @@ bool SdlRenderer::under_kept_layer(const Drawing& d, std::size_t n) {
   if (opening == 0 || n < opening) return false;
   if (holding_) {
     // The opening is not laid yet: opaque copies wait for the kept layer, which lays them.
-    if (layer_.opening != openings_kept_) return false;
-    if (d == layer_.drawing) {
-      lay_layer(n);
-      return true;
+    if (layer_.opening == openings_kept_) {
+      if (d == layer_.drawing) {
+        lay_layer(n);
+        return true;
+      }
+      if (opaque_copy(d)) return true;
     }
-    return opaque_copy(d);
+    draw_held(n);
   }
   // A layer drawn over the laid opening and opaque copies only, in this frame and the last, is
   // kept for the frames after.
-  if (!laid_opening_ || !layer_candidate(d)) return false;
-  for (std::size_t i = opening; i < n; ++i)
-    if (!opaque_copy(this_frame_[i])) return false;
+  if (!laid_opening_ || !opaque_since_opening_ || opaque_copy(d)) return false;
+  opaque_since_opening_ = false;
+  if (!layer_candidate(d)) return false;
   if (last_candidate_ == d && !(layer_.opening == openings_kept_ && layer_.drawing == d)) keep_layer(d);
   candidate_ = d;
   return false;
@@ -78,18 +81,37 @@ void SdlRenderer::keep_layer(const Drawing& d) {
   layer_.texel = drawn[0].texel;
 }
 
-// The layer's picture with the opaque copies since the opening drawn on it, the layer's own
-// pixels blended over them where it lies.
+// The opaque copies since the opening drawn, the layer's own pixels blended over them where
+// it lies, and the layer's picture copied around them.
 void SdlRenderer::lay_layer(std::size_t n) {
   holding_ = false;
   fresh_ = false;
   laid_opening_ = true;
-  std::copy(layer_.picture.begin(), layer_.picture.end(), static_cast<Uint32*>(direct_->pixels));
+  opaque_since_opening_ = false;
+  std::vector<Blended> drawn;
+  blended_ = &drawn;
   beneath_layer_ = coverage(static_cast<Sprite>(layer_.drawing.sprite), layer_.drawing.frame).pixels.get();
   redrawing_ = true;
   for (std::size_t i = opening_.drawings.size(); i < n; ++i) redraw(this_frame_[i]);
   redrawing_ = false;
   beneath_layer_ = nullptr;
+  blended_ = nullptr;
+  const int w = direct_->w, pitch = direct_->pitch / 4;
+  std::vector<std::array<int, 2>> spans;
+  for (int y = 0; y < direct_->h; ++y) {
+    spans.clear();
+    for (const Blended& b : drawn)
+      if (y >= b.at.y && y < b.at.y + b.at.h) spans.push_back({b.at.x, b.at.x + b.at.w});
+    std::sort(spans.begin(), spans.end());
+    const Uint32* from = layer_.picture.data() + static_cast<std::ptrdiff_t>(y) * pitch;
+    Uint32* to = output_row(direct_, y);
+    int x = 0;
+    for (const auto& [first, end] : spans) {
+      if (first > x) std::copy(from + x, from + first, to + x);
+      x = std::max(x, end);
+    }
+    std::copy(from + x, from + w, to + x);
+  }
 }
 
 void SdlRenderer::copy_beneath_layer(const Uint32* from, int x, int y, int w) {

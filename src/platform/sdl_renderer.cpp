@@ -193,7 +193,7 @@ void SdlRenderer::begin_frame() {
   this_frame_.clear();
   like_last_ = true;
   holding_ = keeps_openings() && !opening_.drawings.empty();
-  laid_opening_ = false;
+  laid_opening_ = opaque_since_opening_ = false;
   last_candidate_ = std::move(candidate_);
   candidate_.reset();
 }
@@ -252,7 +252,7 @@ void SdlRenderer::draw_held(std::size_t n) {
   if (n >= opening) {
     std::copy(opening_.picture.begin(), opening_.picture.end(), static_cast<Uint32*>(direct_->pixels));
     fresh_ = false;
-    laid_opening_ = true;
+    laid_opening_ = opaque_since_opening_ = true;
   }
   redrawing_ = true;
   for (std::size_t i = first; i < n; ++i) redraw(this_frame_[i]);

@@ -261,6 +261,7 @@ class SdlRenderer : public Renderer {
   bool redrawing_ = false;
   long long openings_kept_ = 0;
   bool laid_opening_ = false;  // this frame's opening is laid from its kept picture
+  bool opaque_since_opening_ = false;  // and only opaque copies drawn on it since
   KeptLayer layer_;
   std::optional<Drawing> last_candidate_, candidate_;  // a layer to keep, last frame and this one
   std::vector<Blended>* blended_ = nullptr;  // while set, blend_here notes where it drew
