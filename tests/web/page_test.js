@@ -11,99 +11,11 @@
 //
 // usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { check, sleep, serve, launch, finish, Phone, frameWaits, boxButtonY, boxShown } = require('./phone');
 
 const [pageDir, servePy, outDir] = process.argv.slice(2);
-const SKIPPED = 77;
-let failures = 0;
-const check = (ok, what) => {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('/usr/bin/python3', [servePy, pageDir, '0']);
-    server.stdout.once('data', (line) => resolve({ server, url: line.toString().trim() }));
-    server.once('error', reject);
-  });
-}
-
-// The phone's page: the screen's letterbox as the game computes it, in CSS pixels.
-class Phone {
-  constructor(page, width, height, ratio) {
-    Object.assign(this, { page, width, height, ratio, errors: [] });
-    const outW = Math.round(width * ratio), outH = Math.round(height * ratio);
-    const fits = Math.min(outW / 360, outH / 640);
-    this.scale = fits >= 1 ? Math.floor(fits) : fits;
-    this.x0 = Math.floor((outW - 360 * this.scale) / 2);
-    this.y0 = Math.floor((outH - 640 * this.scale) / 2);
-    page.on('pageerror', (e) => this.errors.push(e.message));
-    page.on('console', (m) => { if (m.type() === 'error') this.errors.push(m.text()); });
-  }
-  css(x, y) { return [(this.x0 + x * this.scale) / this.ratio, (this.y0 + y * this.scale) / this.ratio]; }
-  async state() { return this.page.evaluate(() => window.snakeState()); }
-  async waitFor(what, test, ms = 15000) {
-    const end = Date.now() + ms;
-    let s;
-    while (Date.now() < end) {
-      s = await this.state().catch(() => null);
-      if (s && test(s)) return s;
-      await sleep(50);
-    }
-    check(false, `${what} (timed out)`);
-    return s;
-  }
-  async tap(x, y) {
-    const [cx, cy] = this.css(x, y);
-    await this.page.touchscreen.tap(cx, cy);
-    await sleep(120);
-  }
-  // A finger drawn 60 screen pixels from (x, y) in a direction (0 down, 1 left, 2 right, 3 up).
-  async swipe(direction, x = 180, y = 480) {
-    const [dx, dy] = [[0, 1], [-1, 0], [1, 0], [0, -1]][direction];
-    const [cx, cy] = this.css(x, y);
-    const [ex, ey] = this.css(x + 60 * dx, y + 60 * dy);
-    await this.page.touchscreen.touchStart(cx, cy);
-    for (let i = 1; i <= 4; i++) {
-      await this.page.touchscreen.touchMove(cx + (ex - cx) * i / 4, cy + (ey - cy) * i / 4);
-      await sleep(20);
-    }
-    await this.page.touchscreen.touchEnd();
-  }
-  async shot(name) {
-    const file = path.join(outDir, name + '.png');
-    await this.page.screenshot({ path: file });
-    return file;
-  }
-  // The mean colour and the share of bright pixels of a region of the screen (screen pixels).
-  async region(file, x, y, w, h) {
-    const png = fs.readFileSync(file).toString('base64');
-    const box = [this.x0 + x * this.scale, this.y0 + y * this.scale, w * this.scale, h * this.scale];
-    return this.page.evaluate(async (png, box) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + png;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width; c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(...box.map(Math.round)).data;
-      let r = 0, gr = 0, b = 0, bright = 0;
-      for (let i = 0; i < d.length; i += 4) {
-        r += d[i]; gr += d[i + 1]; b += d[i + 2];
-        if (d[i] + d[i + 1] + d[i + 2] > 600) bright++;
-      }
-      const n = d.length / 4;
-      return { r: r / n, g: gr / n, b: b / n, bright: bright / n };
-    }, png, box);
-  }
-}
 
 // What the game hands the browser to play: SDL fills one buffer of the page's sound at a
 // time, and the tap keeps the loudest sample of them all, and apart from them those of the
@@ -144,7 +56,7 @@ async function open(browser, width, height, ratio, url) {
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
   await page.evaluateOnNewDocument(installSoundTap);
-  const phone = new Phone(page, width, height, ratio);
+  const phone = new Phone(page, width, height, ratio, outDir);
   // The bytes the first load takes from the network, compressed as they travel.
   const network = await page.createCDPSession();
   await network.send('Network.enable');
@@ -235,26 +147,6 @@ async function messageBox(phone) {
   check(await shown() > opened, 'the back gesture closes the box and the frames go on');
   const s = await phone.state();
   check(s.menu[2] === 1, 'the main menu is still there');
-}
-
-// Whether the frame stands still: no frame shown for `ms` (a box waits for its answer).
-async function frameWaits(phone, ms = 600) {
-  const shown = () => phone.page.evaluate(() => snakeStats.shown);
-  const before = await shown();
-  await sleep(ms);
-  return (await shown()) === before;
-}
-
-// Where a box's buttons are, in screen pixels: the card is centred on the screen and its row
-// of buttons lies some 30 pixels below the middle whatever the one-line text's height.
-const boxButtonY = 340;
-
-// A card drawn over the dimmed screen, lighter than the screen's corner.
-async function boxShown(phone, name) {
-  const file = await phone.shot(name);
-  const card = await phone.region(file, 60, 290, 240, 40);
-  const corner = await phone.region(file, 0, 560, 60, 60);
-  return card.r + card.g + card.b > corner.r + corner.g + corner.b + 150;
 }
 
 // The data reset of the system console, asked before it is done: no (a tap on its button)
@@ -415,7 +307,7 @@ async function secondTab(first, url, best) {
   const page = await first.page.browserContext().newPage();
   await page.setViewport({ width: first.width, height: first.height, deviceScaleFactor: first.ratio,
                            isMobile: true, hasTouch: true });
-  const second = new Phone(page, first.width, first.height, first.ratio);
+  const second = new Phone(page, first.width, first.height, first.ratio, outDir);
   await page.goto(url + 'index.html', { waitUntil: 'load' });
   const noted = await page.waitForSelector('#elsewhere', { timeout: 20000 }).catch(() => null);
   await sleep(1500);
@@ -434,23 +326,8 @@ async function secondTab(first, url, best) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const root = process.getuid && process.getuid() === 0;
-  let browser;
-  try {
-    browser = await puppeteer.launch({
-      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-      headless: true,
-      // Headless WebGL through SwiftShader; chromium's sandbox cannot run as root.
-      // Sound waits for a tap, as on a phone.
-      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-             '--autoplay-policy=user-gesture-required',
-             ...(root ? ['--no-sandbox'] : [])],
-    });
-  } catch (e) {
-    console.log(`skipped: chromium cannot start here (${e.message.split('\n')[0]})`);
-    process.exit(SKIPPED);
-  }
-  const { server, url } = await serve();
+  const browser = await launch();
+  const { server, url } = await serve(pageDir, servePy);
   try {
     // A phone of 412 x 915 points in Japanese, as far as the main menu, where it is left
     // untouched while the other phone plays, until its idle message comes.
@@ -500,8 +377,7 @@ async function main() {
     await browser.close();
     server.kill();
   }
-  console.log(failures ? `${failures} checks failed` : 'every check passed');
-  process.exit(failures ? 1 : 0);
+  finish();
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
