@@ -160,9 +160,12 @@ void tell_file_troubles(Controller& g) {
   for (const auto& file : files.take_set_aside())
     tell(g, file.name + " 파일을 다 읽을 수 없어서 원본을 " + file.kept_as + "(으)로 옮겨 두었습니다.",
          file.name + " を読み切れなかったため、元のファイルを " + file.kept_as + " として残しました。");
-  if (const auto dir = files.take_save_failure())
-    tell(g, *dir + "에 저장할 수 없어서 이번 진행 상황은 남지 않습니다.",
-         *dir + "に保存できないため、今回の進行状況は残りません。");
+  if (const auto failure = files.take_save_failure()) {
+    const std::string korean = failure->browser ? "이 브라우저" : failure->dir;
+    const std::string japanese = failure->browser ? "このブラウザ" : failure->dir;
+    tell(g, korean + "에 저장할 수 없어서 이번 진행 상황은 남지 않습니다.",
+         japanese + "に保存できないため、今回の進行状況は残りません。");
+  }
 }
 
 }  // namespace core::settings

@@ -198,6 +198,12 @@ struct SetAside {
   std::string kept_as;  // where the original now lies
 };
 
+// Saves that could not be kept, told to the player once: where they were to be kept.
+struct SaveFailure {
+  std::string dir;       // the data directory
+  bool browser = false;  // the page's: kept by the browser, which shows the player no folder
+};
+
 // Files in the application's data directory, by plain file name (no directories).
 // What could not be read is never written over: a file that is there but cannot be read
 // (or is too large), and one its reader reports as damaged, is moved aside to
@@ -215,8 +221,8 @@ class Files {
   virtual bool write(const std::string& name, std::string_view content) = 0;
   // The files moved aside since the last call, oldest first, for telling the player.
   virtual std::vector<SetAside> take_set_aside() = 0;
-  // The data directory, once, after its first save that failed, for telling the player.
-  virtual std::optional<std::string> take_save_failure() = 0;
+  // Once, after the first save that could not be kept, for telling the player.
+  virtual std::optional<SaveFailure> take_save_failure() = 0;
 };
 
 class Random {

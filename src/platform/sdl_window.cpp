@@ -65,7 +65,9 @@ int key_code(const SDL_Keysym& key) {
 
 #ifdef __EMSCRIPTEN__
 // The page's data directory lies on the browser's IndexedDB: every save is written through
-// to it at once (page.js), so a closed tab or a reload loses nothing saved.
+// to it at once (page.js), so a closed tab or a reload loses nothing saved. The browser may
+// refuse it (its storage full, or denied to the page): the game plays on, and the player is
+// told once, when the browser has answered, that progress is not kept on this browser.
 class WindowFiles : public DataDirectory {
  public:
   using DataDirectory::DataDirectory;
@@ -74,6 +76,17 @@ class WindowFiles : public DataDirectory {
     if (written) EM_ASM(Module.storeSavedData());
     return written;
   }
+  std::optional<SaveFailure> take_save_failure() override {
+    if (told_) return std::nullopt;
+    const bool failed =
+        DataDirectory::take_save_failure().has_value() || EM_ASM_INT(return Module.savesRefused);
+    if (!failed) return std::nullopt;
+    told_ = true;
+    return SaveFailure{dir(), true};
+  }
+
+ private:
+  bool told_ = false;
 };
 #else
 using WindowFiles = DataDirectory;

@@ -125,12 +125,24 @@ int create_temporary(const std::string& target, std::string& temp) {
   return -1;
 }
 
+// What was written to `fd` reaches the disk; 0 or -1 with errno. The browser's build has no
+// disk below its files: on the page's IndexedDB an fsync writes the whole folder out and
+// suspends the game until the browser answers, which it never does once the browser's
+// storage is full. The page writes the folder out after every save itself (page.js).
+int flush_to_disk([[maybe_unused]] int fd) {
+#ifdef __EMSCRIPTEN__
+  return 0;
+#else
+  return ::fsync(fd);
+#endif
+}
+
 // The directory entry of a rename reaches the disk too, not only the file's content.
 void sync_directory_of(const std::string& file) {
   const auto dir = std::filesystem::path(file).parent_path();
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  flush_to_disk(fd);
   ::close(fd);
 }
 
@@ -141,7 +153,7 @@ int replace_file_by(const std::string& target, const std::function<int(int fd, c
   const int fd = create_temporary(target, temp);
   if (fd < 0) return errno;
   int error = fill(fd, temp);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && flush_to_disk(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -270,7 +282,7 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
   // One message for the directory, however many of its files fail.
   if (error != 0 && !warned_) {
     warned_ = true;
-    save_failure_ = dir_;
+    save_failure_ = SaveFailure{dir_};
     std::cerr << "snake: cannot save " << target << " (" << std::strerror(error)
               << "); progress in " << dir_ << " will not be saved\n";
   }

@@ -66,7 +66,9 @@ class DataDirectory : public Files {
   void report_damage(const std::string& name) override { damaged_.emplace(name, not_whole); }
   bool write(const std::string& name, std::string_view content) override;
   std::vector<SetAside> take_set_aside() override;
-  std::optional<std::string> take_save_failure() override { return std::exchange(save_failure_, {}); }
+  std::optional<SaveFailure> take_save_failure() override {
+    return std::exchange(save_failure_, {});
+  }
   const std::string& dir() const { return dir_; }
 
  private:
@@ -80,7 +82,7 @@ class DataDirectory : public Files {
   mutable std::set<std::string> left_alone_;  // no plain file: never read, never replaced
   std::vector<SetAside> set_aside_;
   bool warned_ = false;  // the directory has been reported as unwritable
-  std::optional<std::string> save_failure_;  // reported on stderr, not yet to the player
+  std::optional<SaveFailure> save_failure_;  // reported on stderr, not yet to the player
   std::optional<std::map<std::string, std::string>> kept_;  // watching: what was written
 };
 

@@ -29,7 +29,7 @@ class MemoryFiles : public platform::Files {
     return true;
   }
   std::vector<platform::SetAside> take_set_aside() override { return {}; }
-  std::optional<std::string> take_save_failure() override { return std::nullopt; }
+  std::optional<platform::SaveFailure> take_save_failure() override { return std::nullopt; }
 
   std::map<std::string, std::string> files;
   std::set<std::string> damaged;

@@ -42,6 +42,7 @@ function oneTabAtATime(start) {
 // The saved data: read from IndexedDB before the game starts, written back after every
 // save. One write at a time; a save during a write is written when it is done.
 (Module.preRun = Module.preRun || []).push(() => {
+  answerRefusedWrites();
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('saved-data');
@@ -50,12 +51,35 @@ function oneTabAtATime(start) {
     removeRunDependency('saved-data');
   }));
 });
+// A browser whose storage is full refuses the write only when it commits: the transaction
+// aborts, which IDBFS never listens for, so the write would never be answered and no save
+// would be written after it. The abort (it reaches the database) answers it as failed.
+function answerRefusedWrites() {
+  const reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = (src, dst, callback) => {
+    const db = src.type === 'remote' ? src.db : dst.db;
+    const aborted = (e) => answer(e.target.error || new Error('the browser refused the write'));
+    let answered = false;
+    const answer = (error) => {
+      if (answered) return;
+      answered = true;
+      db.removeEventListener('abort', aborted);
+      callback(error);
+    };
+    db.addEventListener('abort', aborted);
+    reconcile(src, dst, answer);
+  };
+}
+// The game reads savesRefused (WindowFiles) and tells the player once that progress is not
+// kept on this browser; the game plays on, and every later save is tried again.
+Module.savesRefused = 0;
 let storing = false, storeAgain = false;
 Module.storeSavedData = () => {
   if (storing) { storeAgain = true; return; }
   storing = true;
   FS.syncfs(false, (error) => {
-    if (error) console.error('snake: progress cannot be saved: ' + error);
+    if (error && !Module.savesRefused) console.error('snake: progress cannot be kept on this browser: ' + error);
+    if (error) Module.savesRefused++;
     storing = false;
     window.snakeStats.stored = (window.snakeStats.stored || 0) + 1;
     if (storeAgain) { storeAgain = false; Module.storeSavedData(); }

@@ -1,0 +1,163 @@
+// page_refusals_test.js -- the page where the browser refuses it something, as players meet
+// it in Debian's chromium: a first visit with a storage far too small for the saves, and one
+// where the storage is denied to the page, start, say once on a card that progress is not
+// kept on this browser and play on to the main menu; a storage that fills up while the game
+// runs says so once over the screen it fills on, the game goes on, and once there is room
+// again the next save is kept.
+//
+// usage: node page_refusals_test.js PAGE_DIR SERVE_PY OUT_DIR
+// Exit 77 (skipped) when chromium cannot start here.
+const fs = require('fs');
+const { check, sleep, serve, launch, finish, Phone, frameWaits, boxShown } = require('./phone');
+
+const [pageDir, servePy, outDir] = process.argv.slice(2);
+
+// A phone of 360 x 640 points in a browser context of its own (storage of its own), on the
+// page as the first entry of its tab. `before` readies the page before the game loads.
+async function open(browser, url, before = async () => {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const phone = new Phone(page, 360, 640, 3, outDir);
+  await before(page);
+  // In place of the tab's empty first page, as a typed address or the home screen's icon opens it.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }),
+                     page.evaluate((u) => location.replace(u), url + 'index.html')]);
+  phone.started = await page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0,
+                                             { timeout: 20000 }).then(() => true, () => false);
+  return phone;
+}
+
+// A card waits over the screen: no frame runs and the card lies on the dimmed screen.
+async function cardShown(phone, name) {
+  let waits = false;
+  for (let i = 0; i < 8 && !waits; i++) waits = await frameWaits(phone, 400);
+  return waits && (await boxShown(phone, name));
+}
+
+// Korean, the three tutorial pages and the lottery, as far as the main menu; false when it
+// is not reached (a card in the way would stop the frames).
+async function toMainMenu(phone, name) {
+  await phone.waitFor(`${name}: the language screen`, (s) => s.menu[0] === 1);
+  await sleep(1500);  // the bars have risen
+  await phone.tap(180, 95);
+  await phone.waitFor(`${name}: the tutorial`, (s) => s.menu[1] === 1);
+  for (let part = 1; part <= 3; part++) {
+    await sleep(500);
+    await phone.tap(180, 320);
+  }
+  await phone.waitFor(`${name}: the lottery`, (s) => s.menu[15] === 1 || s.menu[2] === 1);
+  for (let i = 0; i < 40 && (await phone.state()).menu[2] !== 1; i++) {
+    await phone.tap(180, 400);
+    await sleep(400);
+  }
+  const s = await phone.waitFor(`${name}: the main menu`, (t) => t.menu[2] === 1);
+  return Boolean(s && s.menu[2] === 1);
+}
+
+// What the page said on the console, but for the one line about the refused saves.
+const refused = (line) => line.includes('progress cannot be kept on this browser');
+const otherErrors = (phone) => phone.errors.filter((e) => !refused(e) && !e.includes('saved data cannot be read'));
+
+// A first visit where the browser keeps nothing: the card comes once, first of all, in both
+// languages (none is chosen yet), and the game plays on to the main menu, every save refused.
+const firstVisits = [
+  { name: 'little-room', what: 'a storage of 1000 bytes',
+    before: async (page, url) => {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: url.replace(/\/$/, ''), quotaSize: 1000 });
+    } },
+  { name: 'denied', what: 'storage denied to the page',
+    before: async (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {
+        get: () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); },
+      });
+    }) },
+];
+
+async function firstVisitKeepingNothing(browser, url, c) {
+  const phone = await open(browser, url, (page) => c.before(page, url));
+  if (!check(phone.started, `${c.what}: the game starts`)) return;
+  check(await cardShown(phone, `${c.name}-card`), `${c.what}: a card says that progress is not kept`);
+  await phone.page.keyboard.press('Enter');
+  check(await toMainMenu(phone, c.what), `${c.what}: the game plays on to the main menu, with no second card`);
+  const refusals = await phone.page.evaluate(() => Module.savesRefused);
+  check(refusals > 1, `${c.what}: every save is refused (${refusals}), said once on the console ` +
+        `(${phone.errors.filter(refused).length})`);
+  check(phone.errors.filter(refused).length === 1 && otherErrors(phone).length === 0,
+        `${c.what}: no other page error (${otherErrors(phone).join(' | ')})`);
+  await phone.page.browserContext().close();
+}
+
+// Storage that fills up: every write transaction aborts once its requests have succeeded,
+// as a full storage makes it abort when it commits (QuotaExceededError).
+function fillingStorage() {
+  window.storageFull = false;
+  for (const name of ['put', 'delete']) {
+    const original = IDBObjectStore.prototype[name];
+    IDBObjectStore.prototype[name] = function (...args) {
+      const request = original.apply(this, args);
+      if (!window.storageFull) return request;
+      const transaction = this.transaction;
+      transaction.pending = (transaction.pending || 0) + 1;
+      request.addEventListener('success', () => {
+        if (--transaction.pending === 0) queueMicrotask(() => transaction.abort());
+      });
+      return request;
+    };
+  }
+}
+
+async function storageFillsUp(browser, url) {
+  const phone = await open(browser, url, (page) => page.evaluateOnNewDocument(fillingStorage));
+  if (!check(phone.started, 'the game starts') || !(await toMainMenu(phone, 'filling storage'))) return;
+  // The music switched in the options, saved when they are left for the main menu.
+  const switchMusic = async () => {
+    await sleep(1200);  // the main menu's buttons are at rest
+    await phone.tap(60, 426);
+    const options = await phone.waitFor('the options', (s) => s.menu[7] === 1);
+    await sleep(1300);  // their rows are at rest
+    const music = 1 - options.option_database[1];
+    await phone.tap(180, 126);
+    await phone.waitFor(`the music switched to ${music}`, (s) => s.option_database[1] === music, 3000);
+    await phone.page.goBack();
+    await sleep(600);
+    return music;
+  };
+  const refusals = () => phone.page.evaluate(() => Module.savesRefused);
+  await phone.page.evaluate(() => { window.storageFull = true; });
+  await switchMusic();
+  check(await cardShown(phone, 'full-card'), 'a storage full meanwhile: a card says that progress is not kept');
+  await phone.page.keyboard.press('Enter');
+  let s = await phone.waitFor('the main menu after the card', (t) => t.menu[2] === 1, 5000);
+  check(s && s.menu[2] === 1 && !(await frameWaits(phone, 300)), 'the card answered, the game goes on');
+  await switchMusic();
+  await sleep(600);  // refused again meanwhile
+  check(!(await frameWaits(phone, 300)), `a save refused again brings no second card (${await refusals()} refused)`);
+  // Room again: the next save is kept, and the reload finds it.
+  await phone.page.evaluate(() => { window.storageFull = false; });
+  const music = await switchMusic();
+  await sleep(800);
+  await phone.page.reload({ waitUntil: 'load' });
+  await phone.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 });
+  s = await phone.waitFor('the main menu after the reload', (t) => t.menu[2] === 1);
+  check(s && s.option_database[1] === music, 'with room again the next save is kept');
+  check(otherErrors(phone).length === 0, `no other page error (${otherErrors(phone).join(' | ')})`);
+  await phone.page.browserContext().close();
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const browser = await launch();
+  const { server, url } = await serve(pageDir, servePy);
+  try {
+    await storageFillsUp(browser, url);
+    for (const c of firstVisits) await firstVisitKeepingNothing(browser, url, c);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  finish();
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
