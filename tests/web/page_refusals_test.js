@@ -3,7 +3,9 @@
 // where the storage is denied to the page, start, say once on a card that progress is not
 // kept on this browser and play on to the main menu; a storage that fills up while the game
 // runs says so once over the screen it fills on, the game goes on, and once there is room
-// again the next save is kept.
+// again the next save is kept; the game left on a tab it was the first page of (nothing to
+// go back to, a window the page may not close) says that it has ended, and a tap starts it
+// again, by EXIT as by the back gesture.
 //
 // usage: node page_refusals_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -146,6 +148,39 @@ async function storageFillsUp(browser, url) {
   await phone.page.browserContext().close();
 }
 
+// The note that the game has ended, once the page has tried to go back and to close.
+async function endedNote(phone) {
+  const note = await phone.page.waitForSelector('#ended', { timeout: 5000 }).catch(() => null);
+  const text = note ? await phone.page.evaluate((e) => e.innerText, note) : '';
+  const canvas = await phone.page.evaluate(() => getComputedStyle(Module.canvas).display);
+  return { text, canvas, stayed: phone.page.url().endsWith('index.html') };
+}
+
+// EXIT and the back gesture on the main menu of a tab that has nowhere to go back to.
+async function leftWithNowhereToGo(browser, url) {
+  const phone = await open(browser, url);
+  if (!check(phone.started, 'the game starts') || !(await toMainMenu(phone, 'first in its tab'))) return;
+  await sleep(1200);  // the main menu's buttons are at rest
+  for (const [way, leave] of [['EXIT', () => phone.tap(60, 486)], ['the back gesture', () => phone.page.goBack()]]) {
+    await leave();
+    const ended = await endedNote(phone);
+    check(ended.stayed && ended.text.includes('게임을 마쳤습니다') && ended.text.includes('ゲームを終了しました') &&
+          ended.canvas === 'none', `${way} with nothing to go back to: the page says the game has ended ` +
+          `("${ended.text.replace(/\n/g, ' ')}", the game's picture gone: ${ended.canvas === 'none'})`);
+    await phone.page.screenshot({ path: `${outDir}/ended-${way.replace(/ /g, '-')}.png` });
+    await phone.page.evaluate(() => { window.ended = true; });
+    await Promise.all([phone.page.waitForNavigation({ waitUntil: 'load' }).catch(() => {}), phone.tap(180, 320)]);
+    const restarted = await phone.page.waitForFunction(() => !window.ended && window.snakeStats && snakeStats.shown > 0,
+                                                       { timeout: 20000 }).then(() => true, () => false);
+    const s = restarted && (await phone.waitFor('the main menu again', (t) => t.menu[2] === 1));
+    check(s && s.menu[2] === 1, `after ${way}, a tap starts the game again, on its main menu`);
+    await sleep(1200);
+  }
+  const errors = phone.errors.filter((e) => !e.includes('Scripts may close only'));
+  check(errors.length === 0, `no page error (${errors.join(' | ')})`);
+  await phone.page.browserContext().close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const browser = await launch();
@@ -153,6 +188,7 @@ async function main() {
   try {
     await storageFillsUp(browser, url);
     for (const c of firstVisits) await firstVisitKeepingNothing(browser, url, c);
+    await leftWithNowhereToGo(browser, url);
   } finally {
     await browser.close();
     server.kill();

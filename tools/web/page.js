@@ -1,6 +1,7 @@
 // page.js -- what the game needs from the page around it, run before the game starts:
 // its saved data on IndexedDB for one tab at a time, the back gesture as the back key,
-// leaving the game by going back in the browser's history, and figures the page's tests read.
+// leaving the game by going back in the browser's history (or saying that it has ended), and
+// figures the page's tests read.
 Module.arguments = ['--data-dir', '/save', '--assets', '/assets'];
 Module.canvas = document.getElementById('canvas');
 Module.print = (text) => console.log(text);
@@ -98,12 +99,28 @@ window.addEventListener('popstate', () => {
   if (Module._snake_page_back) Module._snake_page_back();
   holdBack();
 });
-// The game has ended: back to the page before ours, or a closed window.
+// The game has ended: back to the page before ours, or a closed window. A tab the game was
+// opened in (a typed address, a bookmark, the home screen's icon) has no page before it and
+// may not be closed by the page: there the page says that the game has ended, and a tap or a
+// key starts it again, instead of showing its last picture as if it still played.
 Module.leavePage = () => {
   Module.leaving = true;
   if (ours()) history.go(-2); else history.back();
-  setTimeout(() => window.close(), 300);
+  setTimeout(() => {
+    window.close();
+    setTimeout(sayGameEnded, 500);
+  }, 300);
 };
+function sayGameEnded() {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio) audio.suspend();
+  Module.canvas.style.display = 'none';  // its last picture is no game any more
+  const note = document.body.appendChild(document.createElement('div'));
+  note.id = 'ended';
+  note.innerText = '게임을 마쳤습니다.\n다시 하려면 화면을 누르세요.\n\n' +
+                   'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。';
+  for (const type of ['pointerup', 'keydown']) window.addEventListener(type, () => location.reload());
+}
 
 // A hidden page runs no frames (the browser stops them) and plays no sound (the browser would
 // play on), as a minimised window: shown again, its sounds go on and the game may pause.
