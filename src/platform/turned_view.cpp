@@ -21,7 +21,9 @@ struct GridPoint {
   int x, y;
 };
 
-int edge(GridPoint a, GridPoint b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+int edge(GridPoint a, GridPoint b, int cx, int cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
 
 bool top_left(GridPoint a, GridPoint b, bool clockwise) {
   if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
@@ -91,8 +93,8 @@ std::int64_t steady_for(std::int64_t r, std::int64_t step, std::int64_t advance,
 // k * step / area for every column k: the quotient by the reciprocal, put right by the
 // remainder (wrong by one at most, for these numbers), a column at a time without a branch.
 SNAKE_VECTORISED
-void fill_column_steps(std::int32_t* __restrict whole, std::int32_t* __restrict rest, int columns, std::int64_t step,
-                       std::int64_t area) {
+void fill_column_steps(std::int32_t* __restrict whole, std::int32_t* __restrict rest, int columns,
+                       std::int64_t step, std::int64_t area) {
   const double inverse = 1.0 / static_cast<double>(area);
   for (int k = 0; k < columns; ++k) {
     const std::int64_t n = k * step;
@@ -115,7 +117,8 @@ struct ColumnSteps {
     fill_column_steps(whole, rest, columns, step, by_area.divisor());
   }
   // The whole part of row's numerator + column * step, and its remainder in `r`.
-  std::int64_t at(const Quotient& row, std::int64_t column, std::int64_t area, std::int64_t& r) const {
+  std::int64_t at(const Quotient& row, std::int64_t column, std::int64_t area,
+                  std::int64_t& r) const {
     r = row.rest() + rest[column];
     const std::int64_t carry = mask(r >= area);
     r -= carry & area;
@@ -166,9 +169,10 @@ struct RunCopy {
   const Uint32* from;
   Uint32* to;
   Uint32* end;
-  std::int64_t left_x, left_y, rest_x, rest_y;  // the runs' lengths to go, and what Runs::next needs
-  std::int64_t alike;                           // every run is copied as this many pixels, or 0
-  std::int64_t turn_x, turn_y;                  // the step in the room at the end of a run
+  std::int64_t left_x, left_y;  // the runs' lengths to go
+  std::int64_t rest_x, rest_y;  // and what Runs::next needs
+  std::int64_t alike;           // every run is copied as this many pixels, or 0
+  std::int64_t turn_x, turn_y;  // the step in the room at the end of a run
 };
 
 [[gnu::always_inline]] inline void follow_runs(RunCopy c, const Runs& along, const Runs& down) {
@@ -213,15 +217,16 @@ class Triangle {
  public:
   // Where a row of the output stands in the triangle.
   struct Cursor {
-    int y = 0;  // the output row
-    int w_row[3]{};  // the edge functions at the box's column 0
+    int y = 0;                        // the output row
+    int w_row[3]{};                   // the edge functions at the box's column 0
     std::array<Quotient, 3> edge_at;  // (edge function + bias) / |its step across|
     Quotient row_x, row_y;            // the texture numerators at the box's column 0, by the area
   };
 
   // `tables` has room for 4 * w numbers.
-  Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoint s0, GridPoint s1, GridPoint s2, int w,
-           int h, GridPoint d0, GridPoint d1, GridPoint d2, std::int32_t* tables);
+  Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoint s0, GridPoint s1,
+           GridPoint s2, int w, int h, GridPoint d0, GridPoint d1, GridPoint d2,
+           std::int32_t* tables);
   // False when SDL's own arithmetic would overflow: the view is left to SDL.
   bool fits() const { return fits_; }
   // At the output's first row.
@@ -237,7 +242,8 @@ class Triangle {
   bool copy(const Cursor& c, int first, int end, Uint32* row, const Uint32* limit) const;
 
  private:
-  bool copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row, const Uint32* limit) const;
+  bool copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row,
+                    const Uint32* limit) const;
   bool copy_by_table(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row) const;
   bool copy_by_division(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row) const;
 
@@ -246,7 +252,8 @@ class Triangle {
   int pitch_;
   bool fits_ = true, empty_ = false;
   SDL_Rect box_{};
-  std::int64_t area_ = 1, ax_ = 0, bx_ = 0, ay_ = 0, by_ = 0, cx_ = 0, cy_ = 0, step_x_ = 0, step_y_ = 0;
+  std::int64_t area_ = 1, ax_ = 0, bx_ = 0, ay_ = 0, by_ = 0, cx_ = 0, cy_ = 0, step_x_ = 0,
+               step_y_ = 0;
   int w_dx_[3]{}, w_dy_[3]{}, bias_[3]{}, w_row_[3]{};
   std::optional<Divisor> by_area_, by_x_, by_y_;
   std::array<std::optional<Divisor>, 3> by_edge_;
@@ -255,8 +262,9 @@ class Triangle {
   std::optional<Runs> runs_x_, runs_y_;
 };
 
-Triangle::Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoint s0, GridPoint s1, GridPoint s2,
-                   int w, int h, GridPoint d0, GridPoint d1, GridPoint d2, std::int32_t* tables)
+Triangle::Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoint s0, GridPoint s1,
+                   GridPoint s2, int w, int h, GridPoint d0, GridPoint d1, GridPoint d2,
+                   std::int32_t* tables)
     : src_(src), size_(src_size), pitch_(pitch) {
   int area = edge(d0, d1, d2.x, d2.y);
   // The bounding box, cut to whole pixels and to the output.
@@ -293,7 +301,8 @@ Triangle::Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoin
   // far in overflows it, and is left to SDL. The numerators are linear over the box, so its
   // corners bound them.
   const auto fits = [](std::int64_t n) {
-    return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+    return n >= std::numeric_limits<std::int32_t>::min() &&
+           n <= std::numeric_limits<std::int32_t>::max();
   };
   fits_ = fits(cx_) && fits(cy_);
   for (const int cy : {0, box_.h - 1})
@@ -314,7 +323,8 @@ Triangle::Triangle(const Uint32* src, std::int64_t src_size, int pitch, GridPoin
   // on every few pixels) and the rows are copied by the tables instead.
   constexpr std::int64_t short_run = 8;
   const bool near_upright = step_x_ > 0 && step_x_ < 2 * area_ && std::abs(step_y_) < area_;
-  in_runs_ = near_upright && std::abs(step_x_ - area_) * short_run <= area_ && std::abs(step_y_) * short_run <= area_;
+  in_runs_ = near_upright && std::abs(step_x_ - area_) * short_run <= area_ &&
+             std::abs(step_y_) * short_run <= area_;
   by_table_ = !in_runs_ && area < (1 << 29);
   if (in_runs_) {
     runs_x_.emplace(step_x_ - area_, area_);
@@ -344,12 +354,16 @@ std::array<int, 2> Triangle::span(const Cursor& c) const {
   // The pixels of the row inside all three edges.
   std::int64_t lo = 0, hi = box_.w - 1;
   for (int k = 0; k < 3; ++k) {
-    if (w_dx_[k] > 0) lo = std::max(lo, -c.edge_at[k].whole());
-    else if (w_dx_[k] < 0) hi = std::min(hi, c.edge_at[k].whole());
-    else if (c.w_row[k] + bias_[k] < 0) hi = -1;
+    if (w_dx_[k] > 0)
+      lo = std::max(lo, -c.edge_at[k].whole());
+    else if (w_dx_[k] < 0)
+      hi = std::min(hi, c.edge_at[k].whole());
+    else if (c.w_row[k] + bias_[k] < 0)
+      hi = -1;
   }
-  return lo > hi ? std::array<int, 2>{0, 0}
-                 : std::array<int, 2>{box_.x + static_cast<int>(lo), box_.x + static_cast<int>(hi) + 1};
+  return lo > hi
+             ? std::array<int, 2>{0, 0}
+             : std::array<int, 2>{box_.x + static_cast<int>(lo), box_.x + static_cast<int>(hi) + 1};
 }
 
 void Triangle::next(Cursor& c) const {
@@ -382,8 +396,10 @@ SNAKE_VECTORISED
 bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row,
                             const Uint32* limit) const {
   std::int64_t rx, ry, rest;
-  const std::int64_t u = table_x_->at(c.row_x, lo, area_, rx), v = table_y_->at(c.row_y, lo, area_, ry);
-  const std::int64_t u_end = table_x_->at(c.row_x, hi, area_, rest), v_end = table_y_->at(c.row_y, hi, area_, rest);
+  const std::int64_t u = table_x_->at(c.row_x, lo, area_, rx),
+                     v = table_y_->at(c.row_y, lo, area_, ry);
+  const std::int64_t u_end = table_x_->at(c.row_x, hi, area_, rest),
+                     v_end = table_y_->at(c.row_y, hi, area_, rest);
   const Runs &along = *runs_x_, &down = *runs_y_;
   constexpr std::int64_t group = 8, most_alike = 128;
   const std::int64_t longest = along.longest();
@@ -392,8 +408,10 @@ bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, U
   // SDL cuts negative coordinates towards 0, which breaks the runs; a row that reads near
   // the room's edges, or writes near the end of what it may, is divided out with every read
   // checked.
-  if (u < 0 || v < 0 || u_end < 0 || v_end < 0 || std::min(v, v_end) * pitch_ + std::min(u, u_end) < 0 ||
-      std::max(v, v_end) * pitch_ + std::max(u, u_end) + spill > size_ || row + hi + 1 + spill > limit)
+  if (u < 0 || v < 0 || u_end < 0 || v_end < 0 ||
+      std::min(v, v_end) * pitch_ + std::min(u, u_end) < 0 ||
+      std::max(v, v_end) * pitch_ + std::max(u, u_end) + spill > size_ ||
+      row + hi + 1 + spill > limit)
     return copy_by_division(c, lo, hi, row);
   std::int64_t rest_x = 0, rest_y = 0;
   std::int64_t left_x = along.first(rx, rest_x), left_y = down.first(ry, rest_y);
@@ -401,7 +419,8 @@ bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, U
   const Uint32* from = src_ + v * pitch_ + u;
   Uint32* to = row + lo;
   Uint32* end = row + hi + 1;
-  follow_runs(RunCopy{from, to, end, left_x, left_y, rest_x, rest_y, alike, turn_x, turn_y}, along, down);
+  follow_runs(RunCopy{from, to, end, left_x, left_y, rest_x, rest_y, alike, turn_x, turn_y}, along,
+              down);
   return true;
 }
 
@@ -410,17 +429,22 @@ bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, U
 // with nothing written, when a coordinate of the row is negative (SDL cuts those towards 0)
 // or reaches outside the room.
 SNAKE_VECTORISED
-bool Triangle::copy_by_table(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* __restrict row) const {
+bool Triangle::copy_by_table(const Cursor& c, std::int64_t lo, std::int64_t hi,
+                             Uint32* __restrict row) const {
   const Uint32* __restrict src = src_;
-  const std::int64_t nx0 = c.row_x.whole() * area_ + c.row_x.rest(), ny0 = c.row_y.whole() * area_ + c.row_y.rest();
-  if (nx0 + lo * step_x_ < 0 || nx0 + hi * step_x_ < 0 || ny0 + lo * step_y_ < 0 || ny0 + hi * step_y_ < 0)
+  const std::int64_t nx0 = c.row_x.whole() * area_ + c.row_x.rest(),
+                     ny0 = c.row_y.whole() * area_ + c.row_y.rest();
+  if (nx0 + lo * step_x_ < 0 || nx0 + hi * step_x_ < 0 || ny0 + lo * step_y_ < 0 ||
+      ny0 + hi * step_y_ < 0)
     return false;
-  const auto qn = static_cast<std::int32_t>(c.row_x.whole()), qm = static_cast<std::int32_t>(c.row_y.whole());
-  const auto rest_x = static_cast<std::int32_t>(c.row_x.rest()), rest_y = static_cast<std::int32_t>(c.row_y.rest());
+  const auto qn = static_cast<std::int32_t>(c.row_x.whole()),
+             qm = static_cast<std::int32_t>(c.row_y.whole());
+  const auto rest_x = static_cast<std::int32_t>(c.row_x.rest()),
+             rest_y = static_cast<std::int32_t>(c.row_y.rest());
   const auto area = static_cast<std::int32_t>(area_);
   const int pitch = pitch_;
-  const std::int32_t *__restrict whole_x = table_x_->whole, *__restrict rests_x = table_x_->rest;
-  const std::int32_t *__restrict whole_y = table_y_->whole, *__restrict rests_y = table_y_->rest;
+  const std::int32_t* __restrict whole_x = table_x_->whole, * __restrict rests_x = table_x_->rest;
+  const std::int32_t* __restrict whole_y = table_y_->whole, * __restrict rests_y = table_y_->rest;
   const auto u_at = [&](std::int64_t k) { return qn + whole_x[k] + (rest_x + rests_x[k] >= area); };
   const auto v_at = [&](std::int64_t k) { return qm + whole_y[k] + (rest_y + rests_y[k] >= area); };
   const std::int64_t u_lo = std::min(u_at(lo), u_at(hi)), u_hi = std::max(u_at(lo), u_at(hi));
@@ -441,7 +465,8 @@ bool Triangle::copy_by_table(const Cursor& c, std::int64_t lo, std::int64_t hi, 
     const Lanes vs = qm + whole_v - (rest_v + rest_y >= area);
     const std::int32_t v = vs[0];
     if (v != vs[group - 1] || u[group - 1] < u[0] || u[group - 1] - u[0] >= group) {
-      for (int i = 0; i < group; ++i) row[k + i] = src[static_cast<std::int64_t>(vs[i]) * pitch + u[i]];
+      for (int i = 0; i < group; ++i)
+        row[k + i] = src[static_cast<std::int64_t>(vs[i]) * pitch + u[i]];
       continue;
     }
     Pixels near;
@@ -456,15 +481,18 @@ bool Triangle::copy_by_table(const Cursor& c, std::int64_t lo, std::int64_t hi, 
 
 // Columns [lo, hi] of a row with each run's coordinates divided out, negative ones cut
 // towards 0 as SDL cuts them.
-bool Triangle::copy_by_division(const Cursor& c, std::int64_t lo, std::int64_t hi, Uint32* row) const {
-  const std::int64_t nx0 = c.row_x.whole() * area_ + c.row_x.rest(), ny0 = c.row_y.whole() * area_ + c.row_y.rest();
+bool Triangle::copy_by_division(const Cursor& c, std::int64_t lo, std::int64_t hi,
+                                Uint32* row) const {
+  const std::int64_t nx0 = c.row_x.whole() * area_ + c.row_x.rest(),
+                     ny0 = c.row_y.whole() * area_ + c.row_y.rest();
   for (std::int64_t x = lo; x <= hi;) {
     const std::int64_t nx = nx0 + x * step_x_, ny = ny0 + x * step_y_;
     std::int64_t rx, ry;
     const std::int64_t qx = by_area_->floor(nx, rx), qy = by_area_->floor(ny, ry);
     std::int64_t run = 1;
     if (qx >= 0 && qy >= 0)
-      run = std::min({hi - x + 1, steady_for(rx, step_x_, 1, area_, *by_x_), steady_for(ry, step_y_, 0, area_, *by_y_)});
+      run = std::min({hi - x + 1, steady_for(rx, step_x_, 1, area_, *by_x_),
+                      steady_for(ry, step_y_, 0, area_, *by_y_)});
     const std::int64_t u = qx + (qx < 0 && nx != qx * area_), v = qy + (qy < 0 && ny != qy * area_);
     const std::int64_t from = v * pitch_ + u;
     if (from < 0 || from + run > size_) return false;
@@ -496,7 +524,8 @@ bool copy_rows(const Triangle& a, const Triangle& b, Uint32* out, int w, int h, 
       x = stop;
       return t.copy(c, start, stop, row, limit);
     };
-    if (!part(a, at_a, sa[0], a_left_end) || !part(b, at_b, sb[0], sb[1]) || !part(a, at_a, a_right, sa[1]))
+    if (!part(a, at_a, sa[0], a_left_end) || !part(b, at_b, sb[0], sb[1]) ||
+        !part(a, at_a, a_right, sa[1]))
       return false;
     std::fill(row + x, row + w, opaque_black);
     a.next(at_a);
@@ -507,18 +536,22 @@ bool copy_rows(const Triangle& a, const Triangle& b, Uint32* out, int w, int h, 
 
 }  // namespace
 
-bool copy_turned_view(const Uint32* room, Uint32* out, int w, int h, int pitch, const SDL_Vertex (&corners)[4]) {
+bool copy_turned_view(const Uint32* room, Uint32* out, int w, int h, int pitch,
+                      const SDL_Vertex (&corners)[4]) {
   const std::int64_t size = std::int64_t{pitch} * h;
   // As SDL takes the corners: cut to whole pixels (kept doubled), texture corners in pixels.
   GridPoint at[4], from[4];
   for (int i = 0; i < 4; ++i) {
-    at[i] = {static_cast<int>(corners[i].position.x) << 1, static_cast<int>(corners[i].position.y) << 1};
-    from[i] = {static_cast<int>(corners[i].tex_coord.x * w), static_cast<int>(corners[i].tex_coord.y * h)};
+    at[i] = {static_cast<int>(corners[i].position.x) << 1, static_cast<int>(corners[i].position.y)
+                                                               << 1};
+    from[i] = {static_cast<int>(corners[i].tex_coord.x * w),
+               static_cast<int>(corners[i].tex_coord.y * h)};
   }
   // The triangles' column tables, kept from one view to the next.
   thread_local std::vector<std::int32_t> tables;
   tables.resize(static_cast<std::size_t>(8) * w);
-  const Triangle first(room, size, pitch, from[0], from[1], from[2], w, h, at[0], at[1], at[2], tables.data());
+  const Triangle first(room, size, pitch, from[0], from[1], from[2], w, h, at[0], at[1], at[2],
+                       tables.data());
   const Triangle second(room, size, pitch, from[0], from[2], from[3], w, h, at[0], at[2], at[3],
                         tables.data() + static_cast<std::ptrdiff_t>(4) * w);
   if (!first.fits() || !second.fits()) return false;
