@@ -236,6 +236,24 @@ TEST(DamagedSaves, WhatIsNoPlainFileIsNeitherReadNorReplaced) {
   for (const auto& entry : fs::directory_iterator(elsewhere)) EXPECT_EQ(entry.path().filename(), "pipe");
 }
 
+// File names are bytes: a folder copied from an old system can have a name that is no UTF-8.
+// The message that names it (here: the damaged settings set aside) is logged with those bytes
+// replaced, and the run goes on.
+TEST(DamagedSaves, AFolderNameThatIsNoUtf8IsLoggedReplaced) {
+  const auto dir = fresh_dir("names") + "/bad_\xFF\xFE_dir";
+  fs::create_directory(dir);
+  write_file(dir, "setting.ini", "[system]\nlanguage = 1\nbuild = 3\x01\xFF\n");
+  const auto events = fresh_dir("names-events") + "/events.jsonl";
+  const auto run = snake(headless(dir, 30) + " --events " + events);
+  ASSERT_EQ(run.code, 0) << run.err;
+  int named = 0;
+  for (const auto& e : testing_support::json_lines(events))  // every line parses
+    named +=
+        e.value("text", "").find("bad_\uFFFD\uFFFD_dir/setting.ini.damaged") != std::string::npos;
+  EXPECT_EQ(named, 1);
+  EXPECT_EQ(value_in(dir, {"setting.ini", "system/language", 1}), 1) << "the run went on and saved";
+}
+
 TEST(DamagedSaves, ASecondGameOnTheSameDataDirectoryStopsWithoutTouchingIt) {
   const auto dir = fresh_dir("shared");
   ASSERT_EQ(snake(headless(dir, 1)).code, 0);

@@ -61,7 +61,11 @@ void EventLog::add(nlohmann::ordered_json event) {
   if (!out_ && !keep_in_memory) return;
   nlohmann::ordered_json line = {{"frame", frame}};
   for (auto& [k, v] : event.items()) line[k] = v;
-  if (out_) *out_ << line.dump() << '\n' << std::flush;
+  // A text may carry bytes from outside that are no UTF-8 (a folder's name from an old
+  // system): they are written replaced, and the run goes on.
+  if (out_)
+    *out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
+          << std::flush;
   if (keep_in_memory) events.push_back(std::move(line));
 }
 
