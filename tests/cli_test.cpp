@@ -51,6 +51,52 @@ TEST(CliHeadless, TwoStartsInOneDataDirectoryCountTwoLaunches) {
   EXPECT_NE(ini.find("build = 2"), std::string::npos) << ini;
 }
 
+// Without --data-dir, a data folder that cannot be made is said once, on stderr and in a
+// card, and the game plays on saving nothing anywhere (it used to save into the working
+// directory without a word); without XDG_DATA_HOME and HOME the saves go to snake-data in the
+// working directory, and that is said.
+TEST(CliHeadless, WhereTheUsersDataFolderCannotBeTheGameSaysSo) {
+  const auto home = fresh_dir("home"), out = fresh_dir("home-out");
+  write_file(home, "plain", "");  // below a plain file no folder can be made, even by root
+  const std::string folder = home + "/plain/.local/share/snake/";
+  struct Case {
+    std::string env, said, card, saves;  // saves: the folder in the working directory, if any
+  };
+  const Case cases[] = {
+      {"HOME='" + home + "/plain'", "snake: cannot save " + folder,
+       folder + "에 저장할 수 없어서", ""},
+      {"", "snake: neither XDG_DATA_HOME nor HOME is set: the saves go to ", "", "snake-data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    const auto work = fresh_dir("work");  // the working directory
+    const std::string command = "cd '" + work + "' && env -u XDG_DATA_HOME -u HOME " + c.env + " '" +
+                                SNAKE_BINARY + "' --headless --nodraw --assets " + SNAKE_ASSETS +
+                                " --seed 1 --day 1 --frames 3 --events '" + out + "/events.jsonl' 2>'" +
+                                out + "/err'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string err = read_file(out, "err"), events = read_file(out, "events.jsonl");
+    EXPECT_EQ(err.rfind(c.said, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "said once: " << err;
+    if (c.saves.empty()) {
+      EXPECT_TRUE(fs::is_empty(work)) << "nothing in the working directory";
+      EXPECT_NE(err.find("(Not a directory); progress in " + folder + " will not be saved"), std::string::npos) << err;
+    } else {
+      EXPECT_TRUE(fs::exists(fs::path(work) / c.saves / "setting.ini"));
+    }
+    const auto card = events.find("\"event\":\"message\"");
+    if (c.card.empty()) {
+      EXPECT_EQ(card, std::string::npos) << events;
+      continue;
+    }
+    ASSERT_NE(card, std::string::npos) << events;
+    EXPECT_EQ(events.find("\"event\":\"message\"", card + 1), std::string::npos) << "one card: " << events;
+    EXPECT_NE(events.find(c.card), std::string::npos) << events;
+  }
+}
+
 TEST(CliHeadless, DumpsTheChosenFramesAsJsonWithTheFrameFirst) {
   const auto dir = fresh_dir("dump");
   const auto dump = dir + "/dump.txt";

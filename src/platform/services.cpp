@@ -74,6 +74,7 @@ void EventLog::add(nlohmann::ordered_json event) {
 DataDirectory::DataDirectory(std::string dir) : dir_(std::move(dir)) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
+  folder_error_ = ec.value();
 }
 
 void DataDirectory::watch(std::string replay_text) {
@@ -280,8 +281,8 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
     leave_alone(name, target);
     return false;
   }
-  int error = 0;
-  if (damaged_.count(name) != 0 && !set_aside(name, target)) error = errno;
+  int error = folder_error_;  // a folder that could not be made says why, not that a file is missing
+  if (error == 0 && damaged_.count(name) != 0 && !set_aside(name, target)) error = errno;
   if (error == 0) error = replace_file(target, content);
   // One message for the directory, however many of its files fail.
   if (error != 0 && !warned_) {

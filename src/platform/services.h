@@ -81,6 +81,7 @@ class DataDirectory : public Files {
   mutable std::map<std::string, std::string> damaged_;
   mutable std::set<std::string> left_alone_;  // no plain file: never read, never replaced
   std::vector<SetAside> set_aside_;
+  int folder_error_ = 0;  // why the directory could not be made, when it could not
   bool warned_ = false;  // the directory has been reported as unwritable
   std::optional<SaveFailure> save_failure_;  // reported on stderr, not yet to the player
   std::optional<std::map<std::string, std::string>> kept_;  // watching: what was written

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "platform/drawing.h"
 #include "platform/plain_text.h"
@@ -23,25 +25,31 @@ bool has_manifest(const fs::path& dir) {
   return fs::is_regular_file(dir / "manifest.json", ec);
 }
 
+// An absolute path in the variable `name`, else empty: an empty or relative value counts as
+// unset, as the desktop's rules for XDG_DATA_HOME say (an empty one would put the saves in
+// /snake/, an empty HOME in /.local/share/).
+std::string absolute_variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? value : "";
+}
+
 // The user's data directory for the game as SDL names it: $XDG_DATA_HOME/snake/, else
-// $HOME/.local/share/snake/, each missing folder of it made (readable by the user alone);
-// empty when neither variable is set or a folder cannot be made. An empty or relative
-// $XDG_DATA_HOME counts as unset, as the desktop's rules for it say (an empty one would put
-// the saves in /snake/).
+// $HOME/.local/share/snake/, each missing folder of it made (readable by the user alone).
+// One that cannot be made is still the one: the game then plays without saving and says so
+// at its first save, rather than saving where the player would never look for it. Empty
+// when neither variable is set.
 std::string user_data_dir() {
-  const char* base = std::getenv("XDG_DATA_HOME");
-  std::string dir;
-  if (base && base[0] == '/')
-    dir = base;
-  else if (const char* home = std::getenv("HOME"))
-    dir = std::string(home) + "/.local/share";
-  else
-    return {};
-  if (dir.empty() || dir.back() != '/') dir += '/';
+  std::string dir = absolute_variable("XDG_DATA_HOME");
+  if (dir.empty()) {
+    const std::string home = absolute_variable("HOME");
+    if (home.empty()) return {};
+    dir = home + "/.local/share";
+  }
+  if (dir.back() != '/') dir += '/';
   dir += "snake/";
   for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
     const std::string folder = dir.substr(0, slash);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) break;
   }
   return dir;
 }
@@ -71,8 +79,14 @@ std::string find_assets_dir(const std::string& option) {
 
 std::string find_data_dir(const std::string& option) {
   if (!option.empty()) return option;
-  const std::string dir = user_data_dir();
-  return dir.empty() ? (fs::current_path() / "snake-data").string() : dir;
+  if (std::string dir = user_data_dir(); !dir.empty()) return dir;
+  // Without either variable, a folder in the working directory, said once a run so that the
+  // player can find the saves again.
+  const std::string here = (fs::current_path() / "snake-data").string();
+  static bool said = false;
+  if (!std::exchange(said, true))
+    std::cerr << "snake: neither XDG_DATA_HOME nor HOME is set: the saves go to " << here << "\n";
+  return here;
 }
 
 FontFaces find_fonts(const Config& config, const std::string& assets_dir) {

@@ -29,7 +29,8 @@ std::string executable_dir();
 std::string find_assets_dir(const std::string& option);
 
 // The data directory: `option` when given, else the user's data directory for the game
-// ($XDG_DATA_HOME/snake/ or ~/.local/share/snake/, made when missing).
+// ($XDG_DATA_HOME/snake/ or ~/.local/share/snake/, made when missing; snake-data in the
+// working directory, said on stderr, where neither variable is set).
 std::string find_data_dir(const std::string& option);
 
 // Reads the manifest and every sheet's and sound's header; throws StartupError naming
