@@ -50,9 +50,11 @@ struct Exit {
   std::string err;
 };
 
-Exit snake(const std::string& data, const std::string& args, const Round& round = level5) {
+// `shell`: commands run before the game, in the same shell.
+Exit snake(const std::string& data, const std::string& args, const Round& round = level5,
+           const std::string& shell = "") {
   const std::string out = fresh_dir("clip-out");
-  const std::string command = std::string("'") + SNAKE_BINARY + "' --assets '" + SNAKE_ASSETS +
+  const std::string command = shell + "'" + SNAKE_BINARY + "' --assets '" + SNAKE_ASSETS +
                               "' --data-dir '" + data + "' --seed 1 --replay '" + round.replay() +
                               "' --level " + std::to_string(round.level) + " " + args + " 2>'" + out + "/err'";
   const int status = std::system(command.c_str());
@@ -156,6 +158,8 @@ TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
 TEST(ClipExport, RefusesWhatItCannotMake) {
   const std::string data = fresh_dir("clip-data");
   const std::string out = fresh_dir("clip");
+  const std::string taken = fresh_dir("clip-taken") + "/folder.webp";
+  fs::create_directory(taken);
   struct Case {
     std::string args, message;
     int code;
@@ -170,6 +174,7 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
       {"--export '" + out + "/round.webp' --from 300 --to 310", "the round is shorter than --from 300 s", 2},
       {"--headless --fps 30", "--fps works only with --export", 2},
       {"--export '" + out + "/no/round.webp' --from 2 --to 3", "cannot write the clip " + out + "/no/round.webp", 1},
+      {"--export '" + taken + "' --from 2 --to 3", "cannot write the clip " + taken + " (" + taken + " is a folder)", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -180,6 +185,37 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
   }
   EXPECT_TRUE(fs::is_empty(data));
   EXPECT_TRUE(fs::is_empty(out)) << "no clip is begun";
+  EXPECT_TRUE(fs::is_empty(taken));
+}
+
+// A clip that cannot be written whole (the size limit on files standing for a full disk)
+// leaves the clip that was there as it was, and no temporary file; why is said on a line of
+// its own after the progress line.
+TEST(ClipExport, AFailedExportLeavesTheOldClip) {
+  const std::string data = fresh_dir("clip-data");
+  const std::string out = fresh_dir("clip");
+  std::vector<std::string> names = {"round.webp"};
+#ifdef SNAKE_HAVE_GIFLIB
+  names.push_back("round.gif");
+#endif
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = out + "/" + name;
+    ASSERT_EQ(snake(data, "--export '" + path + "' --from 2 --to 2.2 --fps 10").code, 0);
+    const std::string before = read_file(out, name);
+    // Some 100 kB; the longer clip needs several times that. Past it a write fails (EFBIG).
+    const Exit e = snake(data, "--export '" + path + "' --from 2 --to 6 --fps 10", level5, "ulimit -f 200; trap '' XFSZ; ");
+    EXPECT_EQ(e.code, 1);
+    const std::string said = "\nsnake: cannot write the clip " + path + " (File too large)\n";
+    EXPECT_TRUE(e.err.size() > said.size() && e.err.compare(e.err.size() - said.size(), said.size(), said) == 0)
+        << e.err;
+    EXPECT_EQ(read_file(out, name), before) << "the old clip stands";
+  }
+  std::vector<std::string> left;
+  for (const auto& f : fs::directory_iterator(out)) left.push_back(f.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(left, names) << "no temporary file is left";
 }
 
 TEST(ClipExport, AnEndPastTheRoundsEndEndsWhereTheRoundComesToRest) {

@@ -3,6 +3,8 @@
 // to the stretch's end; the game is the same from run to run, so the stretches fit.
 #include "platform/clip_export.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "platform/clip_writer.h"
 #include "platform/frame_loop.h"
 #include "platform/sdl_renderer.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -101,11 +105,30 @@ bool render_pictures(HeadlessSession& session, const TimedemoFactory& make_app, 
 std::string unwritable(const std::string& path) {
   const auto dir = std::filesystem::path(path).parent_path();
   std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return path + " is a folder";
   const auto status = std::filesystem::status(dir.empty() ? "." : dir, ec);
   if (!std::filesystem::exists(status)) return "no folder " + dir.string();
   if (!std::filesystem::is_directory(status)) return dir.string() + " is not a folder";
   if (::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return {};
+}
+
+// The clip's file written whole: by way of a temporary file beside it that replaces it once
+// complete, so that a failed export (a full disk) leaves the old clip or none; a link stays a
+// link, the file it leads to replaced. Where `path` is no plain file (a pipe) it is written
+// straight. `fill` writes the clip to the descriptor it is given; 0 or the error.
+int write_clip_file(const std::string& path, const std::function<int(int fd)>& fill) {
+  std::error_code ec;
+  std::string target = std::filesystem::canonical(path, ec).string();
+  if (ec) target = path;
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    return replace_file_by(target, [&](int fd, const std::string&) { return fill(fd); });
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = fill(fd);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
 }
 
 // Runs `work` on its own thread for each stretch while the bar shows the pictures done.
@@ -177,23 +200,36 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
 
   ProgressBar bar(std::filesystem::path(clip.path).filename().string());
   std::atomic<long long> done = 0;
-  bool made = false;
-  if (kind == ClipKind::gif) {
-    auto writer = open_gif_clip(clip.path, screen_width, screen_height, clip.fps);
-    made = side_by_side(1, [&](std::size_t) {
-      return render_pictures(*sessions[0], make_app, span, 0, span.pictures, *writer, done);
-    }, done, span.pictures, bar);
-  } else {
+  // Why the clip could not be made, said on a line of its own once the bar's line has ended.
+  std::vector<std::string> failures(stretches);
+  auto render = [&](std::size_t s, ClipWriter& writer) {
+    if (render_pictures(*sessions[s], make_app, span, first_of(s), first_of(s + 1), writer, done)) return true;
+    failures[s] = writer.failure().empty() ? "cannot make the clip (a picture was not drawn)" : writer.failure();
+    return false;
+  };
+  const int error = write_clip_file(clip.path, [&](int fd) {
+    if (kind == ClipKind::gif) {
+      auto writer = open_gif_clip(fd, clip.path, screen_width, screen_height, clip.fps);
+      return side_by_side(1, [&](std::size_t s) { return render(s, *writer); }, done, span.pictures, bar) ? 0 : EIO;
+    }
     std::vector<std::string> encoded(stretches);
-    made = side_by_side(stretches, [&](std::size_t s) {
-      auto writer = open_webp_stretch(encoded[s], screen_width, screen_height, clip.fps, first_of(s));
-      return render_pictures(*sessions[s], make_app, span, first_of(s), first_of(s + 1), *writer, done);
-    }, done, span.pictures, bar);
-    made = made && join_webp_stretches(encoded, screen_width, screen_height, clip.path);
-  }
-  if (made) bar.show(1);
+    if (!side_by_side(stretches, [&](std::size_t s) {
+          auto writer = open_webp_stretch(encoded[s], screen_width, screen_height, clip.fps, first_of(s));
+          return render(s, *writer);
+        }, done, span.pictures, bar))
+      return EIO;
+    failures[0] = join_webp_stretches(encoded, screen_width, screen_height, fd, clip.path);
+    return failures[0].empty() ? 0 : EIO;
+  });
+  if (error == 0) bar.show(1);
   bar.end();
-  if (!made) return 1;
+  if (error != 0) {
+    const auto said = std::find_if(failures.begin(), failures.end(), [](const std::string& f) { return !f.empty(); });
+    std::cerr << "snake: "
+              << (said != failures.end() ? *said : "cannot write the clip " + clip.path + " (" + std::strerror(error) + ")")
+              << "\n";
+    return 1;
+  }
 
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::error_code ec;

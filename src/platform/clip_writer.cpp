@@ -11,17 +11,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <vector>
 
-#ifdef SNAKE_HAVE_GIFLIB
-#include <fcntl.h>
-#include <gif_lib.h>
 #include <unistd.h>
+
+#ifdef SNAKE_HAVE_GIFLIB
+#include <gif_lib.h>
 #endif
 
 namespace platform {
@@ -99,10 +99,7 @@ class WebPClip : public ClipWriter {
 
   // Milliseconds from the start of the whole clip, so that joined stretches keep time.
   long long stamp(long long picture) const { return picture * 1000 / fps_; }
-  bool fail(const std::string& why) {
-    std::cerr << "snake: cannot make the clip (" << why << ")\n";
-    return false;
-  }
+  bool fail(const std::string& why) { return ClipWriter::fail("cannot make the clip (" + why + ")"); }
   std::uint8_t* at(std::vector<std::uint8_t>& rgba, int x, int y) const {
     return &rgba[(static_cast<std::size_t>(y) * width_ + x) * 4];
   }
@@ -271,15 +268,15 @@ class WebPClip : public ClipWriter {
 // the rectangle that changed.
 class GifClip : public ClipWriter {
  public:
-  GifClip(std::string path, int width, int height, int fps)
+  GifClip(int fd, std::string path, int width, int height, int fps)
       : path_(std::move(path)), width_(width), height_(height), fps_(fps),
         indices_(static_cast<std::size_t>(width) * height), last_(indices_.size(), transparent) {
     int error = 0;
-    // giflib's own open makes the file 0600; like any file the player makes, it follows the umask.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    gif_ = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &error);
-    if (fd < 0) error = E_GIF_ERR_OPEN_FAILED;
-    if (!gif_) std::cerr << "snake: cannot write the clip " << path_ << " (" << GifErrorString(error) << ")\n";
+    // giflib closes the descriptor it is given; the caller's stays open for its flush.
+    const int own = ::dup(fd);
+    gif_ = own < 0 ? nullptr : EGifOpenFileHandle(own, &error);
+    if (own < 0) error = E_GIF_ERR_OPEN_FAILED;
+    if (!gif_) ClipWriter::fail("cannot write the clip " + path_ + " (" + GifErrorString(error) + ")");
   }
   ~GifClip() override {
     if (gif_) EGifCloseFile(gif_, nullptr);
@@ -288,6 +285,7 @@ class GifClip : public ClipWriter {
 
   bool add(const std::uint8_t* bgrx, int pitch) override {
     if (!gif_) return false;
+    errno = 0;  // so that a failed write's reason is the one said
     if (!palette_ && !start(bgrx, pitch)) return fail();
     for (int y = 0; y < height_; ++y) {
       const std::uint8_t* p = bgrx + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -299,6 +297,7 @@ class GifClip : public ClipWriter {
 
   bool finish() override {
     if (!gif_) return false;
+    errno = 0;
     const int error_free = EGifCloseFile(gif_, nullptr);
     gif_ = nullptr;
     return error_free == GIF_OK || fail();
@@ -308,8 +307,8 @@ class GifClip : public ClipWriter {
   static constexpr GifByteType transparent = 255;
 
   bool fail() {
-    std::cerr << "snake: cannot write the clip " << path_ << "\n";
-    return false;
+    return ClipWriter::fail("cannot write the clip " + path_ + " (" +
+                            (errno != 0 ? std::strerror(errno) : "giflib could not code it") + ")");
   }
 
   // The palette from the first picture and, for every 15-bit colour, its nearest entry.
@@ -405,11 +404,11 @@ ClipKind clip_kind(const std::string& path, std::string& why) {
   return ClipKind::none;
 }
 
-std::unique_ptr<ClipWriter> open_gif_clip(const std::string& path, int width, int height, int fps) {
+std::unique_ptr<ClipWriter> open_gif_clip(int fd, const std::string& path, int width, int height, int fps) {
 #ifdef SNAKE_HAVE_GIFLIB
-  return std::make_unique<GifClip>(path, width, height, fps);
+  return std::make_unique<GifClip>(fd, path, width, height, fps);
 #else
-  (void)path, (void)width, (void)height, (void)fps;
+  (void)fd, (void)path, (void)width, (void)height, (void)fps;
   return nullptr;
 #endif
 }
@@ -426,8 +425,8 @@ std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int h
 
 // An animated WebP file is a RIFF header, a VP8X chunk with the canvas and its flags, an ANIM
 // chunk and one ANMF chunk per frame: the stretches' frames, in order.
-bool join_webp_stretches(const std::vector<std::string>& stretches, int width, int height,
-                         const std::string& path) {
+std::string join_webp_stretches(const std::vector<std::string>& stretches, int width, int height, int fd,
+                                const std::string& path) {
 #ifdef SNAKE_HAVE_WEBP
   std::string head = "VP8X";
   put_le(head, 10, 4);
@@ -440,23 +439,26 @@ bool join_webp_stretches(const std::vector<std::string>& stretches, int width, i
   put_le(head, 0, 2);
   std::size_t size = 4 + head.size();
   for (const std::string& s : stretches) size += s.size();
-  if (size >= 0xfffffff0u) {
-    std::cerr << "snake: the clip " << path << " would pass the 4 GB a WebP file can hold\n";
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << "RIFF";
-  std::string riff_size;
-  put_le(riff_size, static_cast<std::uint32_t>(size), 4);
-  out << riff_size << "WEBP" << head;
-  for (const std::string& s : stretches) out.write(s.data(), static_cast<std::streamsize>(s.size()));
-  out.close();
-  if (out) return true;
+  if (size >= 0xfffffff0u) return "the clip " + path + " would pass the 4 GB a WebP file can hold";
+  std::string start = "RIFF";
+  put_le(start, static_cast<std::uint32_t>(size), 4);
+  start += "WEBP" + head;
+  auto put = [fd](const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return n < 0 ? errno : EIO;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  };
+  int error = put(start);
+  for (auto s = stretches.begin(); error == 0 && s != stretches.end(); ++s) error = put(*s);
+  if (error == 0) return {};
+  return "cannot write the clip " + path + " (" + std::strerror(error) + ")";
 #else
-  (void)stretches, (void)width, (void)height;
+  (void)stretches, (void)width, (void)height, (void)fd;
+  return "cannot write the clip " + path + " (this build has no libwebp)";
 #endif
-  std::cerr << "snake: cannot write the clip " << path << "\n";
-  return false;
 }
 
 }  // namespace platform

@@ -15,8 +15,19 @@ class ClipWriter {
   // One picture, shown for 1 / fps seconds: rows of `pitch` bytes, each pixel four bytes
   // B, G, R and an ignored fourth (SDL's ARGB8888 in memory).
   virtual bool add(const std::uint8_t* bgrx, int pitch) = 0;
-  // Ends the clip or stretch; false (after a message on stderr) when it cannot be made.
+  // Ends the clip or stretch; false when it cannot be made.
   virtual bool finish() = 0;
+  // Why add or finish failed, said by the caller once the clip's progress line has ended.
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  bool fail(std::string why) {
+    failure_ = std::move(why);
+    return false;
+  }
+
+ private:
+  std::string failure_;
 };
 
 enum class ClipKind { none, webp, gif };
@@ -24,15 +35,16 @@ enum class ClipKind { none, webp, gif };
 // giflib); none, with `why` saying so, for any other ending.
 ClipKind clip_kind(const std::string& path, std::string& why);
 
-// A GIF clip is written in one go, picture after picture.
-std::unique_ptr<ClipWriter> open_gif_clip(const std::string& path, int width, int height, int fps);
+// A GIF clip is written in one go, picture after picture, to the open file `fd` (which stays
+// open); `path` names it in messages.
+std::unique_ptr<ClipWriter> open_gif_clip(int fd, const std::string& path, int width, int height, int fps);
 
 // A WebP clip is made in stretches side by side: a stretch that starts with the clip's
-// picture `first`, its frames added to `out`; then the stretches, in order, joined into one
-// file (false after a message on stderr when it cannot be written).
+// picture `first`, its frames added to `out`; then the stretches, in order, joined into the
+// open file `fd`, which `path` names: empty, or why it cannot be written.
 std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int height, int fps,
                                               long long first);
-bool join_webp_stretches(const std::vector<std::string>& stretches, int width, int height,
-                         const std::string& path);
+std::string join_webp_stretches(const std::vector<std::string>& stretches, int width, int height, int fd,
+                                const std::string& path);
 
 }  // namespace platform

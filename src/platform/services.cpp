@@ -151,8 +151,8 @@ void sync_directory_of(const std::string& file) {
   ::close(fd);
 }
 
-// Writes `target` by way of a temporary file beside it, which `fill` writes (through its
-// descriptor or its name) and which is then flushed and renamed over `target`; 0 or the error.
+}  // namespace
+
 int replace_file_by(const std::string& target, const std::function<int(int fd, const std::string& temp)>& fill) {
   std::string temp;
   const int fd = create_temporary(target, temp);
@@ -168,6 +168,8 @@ int replace_file_by(const std::string& target, const std::function<int(int fd, c
   }
   return error;
 }
+
+namespace {
 
 int replace_file(const std::string& target, std::string_view content) {
   return replace_file_by(target, [content](int fd, const std::string&) {

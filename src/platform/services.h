@@ -102,6 +102,11 @@ class DataDirectoryLock {
   int fd_ = -1;
 };
 
+// Writes `target` by way of a new temporary file beside it, which `fill` writes (through its
+// descriptor or its name) and which is then flushed and renamed over `target`, so that a
+// failure leaves the old file or none, never a torn one; 0 or the error.
+int replace_file_by(const std::string& target, const std::function<int(int fd, const std::string& temp)>& fill);
+
 // A file the run was asked for (--dump, --screenshot), written whole as the saves are, so
 // that a run ended at any moment leaves the old file or the new one: `write` makes it under
 // the name it is given, a temporary file beside `path` that then replaces it. Where `path`
