@@ -113,3 +113,22 @@ TEST(PlatformLetterbox, TheFirstWindowIsTheLargestThatFitsTheDisplay) {
     EXPECT_EQ(platform::first_window_size(c.usable_width, c.usable_height), c.size)
         << c.usable_width << " x " << c.usable_height;
 }
+
+// --scale K is kept where its window and title bar fit the display, else lowered to the
+// largest first window that fits.
+TEST(PlatformLetterbox, AnAskedScaleIsLoweredToTheLargestWindowThatFits) {
+  struct Case {
+    int scale, usable_width, usable_height;
+    platform::WindowSize size;
+  };
+  const Case cases[] = {
+      {2, 1600, 1400, {720, 1280}}, {3, 1600, 1400, {720, 1280}}, {16, 1600, 1400, {720, 1280}},
+      {1, 1600, 1400, {360, 640}},
+      {3, 1080, 1960, {1080, 1920}},  // exactly wide enough, 40 pixels to spare for the title bar
+      {3, 1079, 1960, {720, 1280}},  {3, 1080, 1959, {720, 1280}},
+      {1, 800, 600, {315, 560}},  // even scale 1 too tall: shrunk, as the first window is
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::scaled_window_size(c.scale, c.usable_width, c.usable_height), c.size)
+        << c.scale << " in " << c.usable_width << " x " << c.usable_height;
+}

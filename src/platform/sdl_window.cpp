@@ -355,11 +355,20 @@ int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& butto
 }
 
 #ifndef __EMSCRIPTEN__
-// The page sizes its canvas to the browser instead.
-WindowSize default_window_size() {
+// The first window in the display's usable area: as large as that allows, or at --scale K
+// where that fits it, else (and said so) as large as it allows. The page sizes its canvas to
+// the browser instead.
+WindowSize opening_window_size(std::optional<int> scale) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {screen_width, screen_height};
-  return first_window_size(usable.w, usable.h);
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (!scale) return known ? first_window_size(usable.w, usable.h) : WindowSize{screen_width, screen_height};
+  const WindowSize asked{screen_width * *scale, screen_height * *scale};
+  if (!known) return asked;
+  const WindowSize size = scaled_window_size(*scale, usable.w, usable.h);
+  if (size != asked)
+    std::cerr << "snake: a window at --scale " << *scale << " would not fit the display (" << usable.w << " x "
+              << usable.h << " usable); it opens at " << size.width << " x " << size.height << "\n";
+  return size;
 }
 #endif
 
@@ -483,8 +492,7 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   std::optional<DataDirectoryLock> lock;  // before the window opens, held until it closes
   if (!options.watched_replay) lock.emplace(data_dir);
 
-  const WindowSize size = options.scale ? WindowSize{screen_width * *options.scale, screen_height * *options.scale}
-                                         : default_window_size();
+  const WindowSize size = opening_window_size(options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Snowfield Snake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

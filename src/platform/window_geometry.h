@@ -101,4 +101,13 @@ inline WindowSize first_window_size(int usable_width, int usable_height, int dec
   return {static_cast<int>(360 * fits), static_cast<int>(640 * fits)};
 }
 
+// The first window at --scale `scale` in a display area: that, where it fits with its title
+// bar (a window taller than the area has its title bar pushed above the screen, out of
+// reach), else the largest first window that does fit.
+inline WindowSize scaled_window_size(int scale, int usable_width, int usable_height) {
+  const WindowSize largest = first_window_size(usable_width, usable_height);
+  if (360 * scale <= largest.width) return {360 * scale, 640 * scale};
+  return largest;
+}
+
 }  // namespace platform

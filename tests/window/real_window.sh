@@ -12,6 +12,10 @@
 #   second          a second game on the same data directory says so and stops, no window
 #   minimised       a minimised window runs no frames and all but sleeps; shown again, the
 #                   frames go on
+#   bigscale        --scale 3 and --scale 16 on a display too small for them open the window at
+#                   the largest scale that fits, said once, its title bar on the screen
+#   smallscreen     --scale 1 on a display shorter than that shrinks the window to fit, said
+#                   once, its title bar on the screen
 #   focus           another window given the keyboard leaves the main menu running as it was,
 #                   but pauses a round the player steers, as the back key does
 # Exits 77 (skipped) only when no X server can be started.
@@ -37,6 +41,7 @@ fail() { echo "FAIL ($case_name): $*"; exit 1; }
 
 # A display of our own: Xvfb names a free one itself.
 screen_w=1600 screen_h=1400
+[ "$case_name" != smallscreen ] || screen_w=800 screen_h=600
 exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -245,6 +250,24 @@ case $case_name in
     shown=$(grep -o '"frame":[0-9]*,"event":"window_shown"' "$work/events.txt" | grep -o '[0-9]*' | head -1)
     [ "$hidden" = "$shown" ] || fail "the window was hidden at frame $hidden and shown at frame $shown"
     echo "shown again at frame $shown: the frames go on"
+    ;;
+  bigscale | smallscreen)
+    # The frame's top: the window's place on the screen less the title bar above it.
+    frame_top() { xwininfo -id "$win" | awk '/Absolute upper-left Y/{a=$4} /Relative upper-left Y/{r=$4} END{print a - r}'; }
+    if [ "$case_name" = bigscale ]; then asked="3 16" size=720x1280; else asked=1 size=315x560; fi
+    for k in $asked; do
+      start_game --scale "$k"
+      wait_for 10 size_is $size || fail "--scale $k gave a window of $(window_size)"
+      sleep 1  # placed by the window manager
+      [ "$(frame_top)" -ge 0 ] || fail "--scale $k: the title bar is above the screen (frame at $(frame_top))"
+      note="would not fit the display (${screen_w} x $screen_h usable); it opens at ${size/x/ x }"
+      [ "$(grep -c "$note" "$work/game.log")" -eq 1 ] ||
+        fail "--scale $k was not said to be lowered in one line: $(cat "$work/game.log")"
+      echo "--scale $k: a window of $size, its frame's top at $(frame_top); $(grep -e '--scale' "$work/game.log")"
+      kill -TERM "$game"
+      wait_for 5 ended || fail "the game did not end"
+      wait "$game" || true
+    done
     ;;
   focus)
     printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
