@@ -507,9 +507,9 @@ TEST(PlatformRenderer, RowsBlendAsTheirPixelsDo) {
 
 // General drawings, which SDL copies scaled when they are upright and of one colour, against
 // SDL's own: parts of translucent, opaque-or-clear and opaque frames, shrunk, grown, by
-// fractions and not at all, tinted and faded, at fractions of a pixel and past every edge of
-// the output (where SDL scales onto a picture of its own first), over many colours. Turned
-// and many-coloured ones, which SDL draws as triangles, stay SDL's.
+// fractions, in one direction only and not at all, tinted and faded, at fractions of a pixel
+// and past every edge of the output (where SDL scales onto a picture of its own first), over
+// many colours. Turned and many-coloured ones, which SDL draws as triangles, stay SDL's.
 TEST(PlatformRenderer, GeneralDrawingsDrawTheSamePixelsAsSdl) {
   struct Part {
     Sprite sheet;
@@ -518,7 +518,8 @@ TEST(PlatformRenderer, GeneralDrawingsDrawTheSamePixelsAsSdl) {
   const Part parts[] = {{Sprite::snow, 0, 0, 16, 16, 2, 3},        {Sprite::snow, 3, 2, 11, 9, 0.5, 0.5},
                         {Sprite::snow, 0, 0, 16, 16, 1, 1},        {Sprite::skin_sheet, 1, 0, 15, 16, 1.37, 0.77},
                         {Sprite::skin_sheet, 0, 0, 16, 16, 1, 1},  {Sprite::spell, 0, 0, 16, 16, 3.3, 1},
-                        {Sprite::spell, 2, 3, 12, 10, 1, 1},       {Sprite::snow, 0, 6, 16, 2, 21.2, 4.6}};
+                        {Sprite::spell, 2, 3, 12, 10, 1, 1},       {Sprite::snow, 0, 6, 16, 2, 21.2, 4.6},
+                        {Sprite::snow, 0, 0, 16, 16, 1.07, 2},     {Sprite::skin_sheet, 0, 0, 16, 16, 1, 2.5}};
   const Colour tints[] = {platform::white, {0, 255, 255}, {200, 100, 50}};
   const double alphas[] = {1, 0.6};
   const double places[][2] = {{30, 30}, {-7.5, 100.3}, {340.6, 200}, {150, -9.2}, {100.25, 620.7}};
