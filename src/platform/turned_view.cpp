@@ -411,7 +411,7 @@ bool Triangle::copy_in_runs(const Cursor& c, std::int64_t lo, std::int64_t hi, U
   if (u < 0 || v < 0 || u_end < 0 || v_end < 0 ||
       std::min(v, v_end) * pitch_ + std::min(u, u_end) < 0 ||
       std::max(v, v_end) * pitch_ + std::max(u, u_end) + spill > size_ ||
-      row + hi + 1 + spill > limit)
+      limit - (row + hi + 1) < spill)
     return copy_by_division(c, lo, hi, row);
   std::int64_t rest_x = 0, rest_y = 0;
   std::int64_t left_x = along.first(rx, rest_x), left_y = down.first(ry, rest_y);
