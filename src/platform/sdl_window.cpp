@@ -437,7 +437,8 @@ std::unique_ptr<PageRun> page_run;
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-int run_window(const RunOptions& options, const AppFactory& make_app) {
+namespace {
+int start_page_run(const RunOptions& options, const AppFactory& make_app) {
   settle_processor_features();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0)
     throw StartupError(std::string("snake: cannot draw on the page (") + SDL_GetError() + ")");
@@ -448,9 +449,11 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   const FontFaces fonts = find_fonts(AssetConfig(assets_dir), assets_dir);
   // Sized to the page's canvas by fit_canvas.
   run->window = SDL_CreateWindow("Snowfield Snake", 0, 0, screen_width, screen_height, SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* sdl = run->window ? SDL_CreateRenderer(run->window, -1,
-                                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-                                  : nullptr;
+  // Drawn by SDL itself where the browser gives the page no WebGL (turned off, or its GPU
+  // refused), as the window falls back to drawing without a GPU.
+  SDL_Renderer* sdl = nullptr;
+  for (const Uint32 kind : {SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE})
+    if (run->window && !sdl) sdl = SDL_CreateRenderer(run->window, -1, kind | SDL_RENDERER_TARGETTEXTURE);
   if (!sdl) throw StartupError(std::string("snake: cannot draw on the page (") + SDL_GetError() + ")");
   run->platform = std::make_unique<SdlWindowPlatform>(run->options, run->window, sdl, assets, fonts,
                                                       find_data_dir(options.data_dir));
@@ -468,6 +471,17 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
       },
       0, false);
   return 0;
+}
+}  // namespace
+
+// A page that cannot start says so on the page, where a player looks, not only on the console.
+int run_window(const RunOptions& options, const AppFactory& make_app) {
+  try {
+    return start_page_run(options, make_app);
+  } catch (const std::exception& e) {
+    EM_ASM(Module.sayCannotStart(UTF8ToString($0)), e.what());
+    throw;
+  }
 }
 #else
 int run_window(const RunOptions& options, const AppFactory& make_app) {

@@ -5,7 +5,7 @@
 // runs says so once over the screen it fills on, the game goes on, and once there is room
 // again the next save is kept; the game left on a tab it was the first page of (nothing to
 // go back to, a window the page may not close) says that it has ended, and a tap starts it
-// again, by EXIT as by the back gesture.
+// again, by EXIT as by the back gesture; a browser without WebGL still shows the game.
 //
 // usage: node page_refusals_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -181,6 +181,23 @@ async function leftWithNowhereToGo(browser, url) {
   await phone.page.browserContext().close();
 }
 
+// A browser that gives the page no WebGL: the game draws without it, the language screen
+// where it belongs.
+async function withoutWebGL(url) {
+  const browser = await launch(['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const phone = await open(browser, url);
+    if (!check(phone.started, 'without WebGL: the game starts')) return;
+    await phone.waitFor('without WebGL: the language screen', (s) => s.menu[0] === 1);
+    await sleep(1500);  // the bars have risen
+    const bars = await phone.region(await phone.shot('no-webgl-language'), 40, 45, 280, 20);
+    check(bars.bright > 0.5, 'without WebGL: the language bars are drawn where they belong');
+    check(otherErrors(phone).length === 0, `without WebGL: no page error (${otherErrors(phone).join(' | ')})`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const browser = await launch();
@@ -189,6 +206,7 @@ async function main() {
     await storageFillsUp(browser, url);
     for (const c of firstVisits) await firstVisitKeepingNothing(browser, url, c);
     await leftWithNowhereToGo(browser, url);
+    await withoutWebGL(url);
   } finally {
     await browser.close();
     server.kill();

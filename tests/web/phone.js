@@ -23,8 +23,9 @@ function serve(pageDir, servePy) {
   });
 }
 
-// Chromium headless, or the test skipped (exit 77) when it cannot start here.
-async function launch() {
+// Chromium headless (with `extra` switches), or the test skipped (exit 77) when it cannot
+// start here.
+async function launch(extra = []) {
   const root = process.getuid && process.getuid() === 0;
   try {
     return await puppeteer.launch({
@@ -34,7 +35,7 @@ async function launch() {
       // Sound waits for a tap, as on a phone.
       args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
              '--autoplay-policy=user-gesture-required',
-             ...(root ? ['--no-sandbox'] : [])],
+             ...(root ? ['--no-sandbox'] : []), ...extra],
     });
   } catch (e) {
     console.log(`skipped: chromium cannot start here (${e.message.split('\n')[0]})`);

@@ -99,6 +99,18 @@ window.addEventListener('popstate', () => {
   if (Module._snake_page_back) Module._snake_page_back();
   holdBack();
 });
+// A note over the whole page, in place of the game (which no longer runs).
+function sayOnPage(id, text) {
+  Module.canvas.style.display = 'none';
+  const note = document.body.appendChild(document.createElement('div'));
+  note.id = id;
+  note.innerText = text;
+}
+// The game could not start (run_window): why, under a line in both languages.
+Module.sayCannotStart = (why) => {
+  sayOnPage('cannot-start', '게임을 시작할 수 없습니다.\nゲームを開始できません。\n\n' + why);
+};
+
 // The game has ended: back to the page before ours, or a closed window. A tab the game was
 // opened in (a typed address, a bookmark, the home screen's icon) has no page before it and
 // may not be closed by the page: there the page says that the game has ended, and a tap or a
@@ -114,11 +126,8 @@ Module.leavePage = () => {
 function sayGameEnded() {
   const audio = Module.SDL2 && Module.SDL2.audioContext;
   if (audio) audio.suspend();
-  Module.canvas.style.display = 'none';  // its last picture is no game any more
-  const note = document.body.appendChild(document.createElement('div'));
-  note.id = 'ended';
-  note.innerText = '게임을 마쳤습니다.\n다시 하려면 화면을 누르세요.\n\n' +
-                   'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。';
+  sayOnPage('ended', '게임을 마쳤습니다.\n다시 하려면 화면을 누르세요.\n\n' +
+                     'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。');
   for (const type of ['pointerup', 'keydown']) window.addEventListener(type, () => location.reload());
 }
 
