@@ -165,6 +165,7 @@ int show_box(BoxHost& host, std::string_view shown, const std::vector<std::strin
     }
   };
   while (chosen < 0) {
+    host.follow_page();
     draw(host, text, buttons, l, highlighted);
     SDL_Event e;
 #ifdef __EMSCRIPTEN__

@@ -29,6 +29,9 @@ struct BoxHost {
   SdlRenderer& renderer;
   GamepadInput& gamepad;
   std::function<bool(const SDL_KeyboardEvent&)> window_key;  // F11 and Alt+Enter
+  // On the page, before each drawing: the canvas follows the page as at every frame (a phone
+  // turned while the box is up), in the device's pixels.
+  std::function<void()> follow_page = [] {};
 };
 
 // The button labels in the language of the box's text: Korean, Japanese, or English.

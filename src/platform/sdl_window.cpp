@@ -88,6 +88,8 @@ class WindowFiles : public DataDirectory {
  private:
   bool told_ = false;
 };
+// Below: the canvas sized to the page, at every frame and while a box waits.
+void fit_canvas(SDL_Window* window);
 #else
 using WindowFiles = DataDirectory;
 #endif
@@ -349,6 +351,9 @@ class SdlWindowPlatform : public Platform, public RunHost {
 int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& buttons) {
   BoxHost host{p_.window, p_.sdl_renderer(), p_.gamepad(),
                [this](const SDL_KeyboardEvent& key) { return p_.window_key(key); }};
+#ifdef __EMSCRIPTEN__
+  host.follow_page = [this] { fit_canvas(p_.window); };
+#endif
   const int chosen = show_box(host, text, buttons);
   p_.release_lost_touch();
   return chosen;

@@ -1,7 +1,8 @@
 // page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
-// swipes, whose sounds reach the page below full scale; a message box waits in the canvas;
+// swipes, whose sounds reach the page below full scale; a message box waits in the canvas,
+// sharp also when the phone turns;
 // the back gesture pauses the round, and so does the page hidden (silent meanwhile) and shown
 // again, its music going on; a reload keeps the language and the high score and is served by
 // the service worker; a second tab waits, saying why, until the first is closed, then plays
@@ -142,6 +143,16 @@ async function messageBox(phone) {
   const card = await phone.region(file, 60, 280, 240, 80);
   const corner = await phone.region(file, 0, 560, 60, 60);
   check(card.r + card.g + card.b > corner.r + corner.g + corner.b + 150, 'the box lies on the dimmed screen');
+  // The phone turned and back while the box is up: the canvas follows in the device's pixels,
+  // as at every frame, instead of SDL's own size in the page's pixels (a blurred box).
+  const turns = [];
+  for (const [width, height] of [[phone.height, phone.width], [phone.width, phone.height]]) {
+    await phone.page.setViewport({ width, height, deviceScaleFactor: phone.ratio, isMobile: true, hasTouch: true });
+    await sleep(400);
+    turns.push(await phone.page.evaluate(() => [Module.canvas.width, Math.round(innerWidth * devicePixelRatio)]));
+  }
+  check(turns.every(([buffer, device]) => buffer === device),
+        `turned with the box up, the canvas follows in the device's pixels (${JSON.stringify(turns)})`);
   await phone.page.goBack();
   await sleep(600);
   check(await shown() > opened, 'the back gesture closes the box and the frames go on');
