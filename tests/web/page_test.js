@@ -6,7 +6,7 @@
 // the back gesture pauses the round, and so does the page hidden (silent meanwhile) and shown
 // again, its music going on; a reload keeps the language and the high score and is served by
 // the service worker; a second tab waits, saying why, until the first is closed, then plays
-// on with the saves; the data reset's question is answered no by a tap and yes by
+// on with the saves (the first reloaded in front meanwhile keeps the game); the data reset's question is answered no by a tap and yes by
 // the Enter key. A second phone left alone on the main menu meanwhile meets the idle message
 // and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
 //
@@ -327,6 +327,15 @@ async function secondTab(first, url, best) {
   check(await page.evaluate(() => snakeStats.shown) === 0, 'a second tab runs no frame');
   await page.screenshot({ path: path.join(outDir, 'second-tab.png') });
   check(first.errors.length === 0, `no page error in the first tab (${first.errors.join(' | ')})`);
+  // The first tab in front again and reloaded keeps the game: the second, out of sight, does
+  // not take it meanwhile.
+  await first.page.bringToFront();
+  await first.page.reload({ waitUntil: 'load' });
+  const kept = await first.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 })
+    .then(() => true, () => false);
+  check(kept && (await first.page.$('#elsewhere')) === null && (await page.$('#elsewhere')) !== null,
+        'the first tab reloaded in front keeps the game, the second waits on');
+  await page.bringToFront();
   await first.page.close();
   await page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 }).catch(() => {});
   const s = await second.waitFor('the main menu in the second tab once the first is closed', (st) => st.menu[2] === 1);

@@ -20,7 +20,9 @@ window.snakeState = () => JSON.parse(UTF8ToString(Module._snake_page_state()));
 // directory: a second tab would write its whole setting.ini from its own memory over the
 // first's (a high score lost). The page holds a Web Lock for its life; a second tab says the
 // game is open elsewhere and waits, and starts once the first is closed or goes elsewhere.
-// `start` runs once this page holds the lock (at once where the browser has no Web Locks).
+// It waits only while it is in sight: a forgotten tab behind the others would otherwise take
+// the game from the tab the player reloads. `start` runs once this page holds the lock (at
+// once where the browser has no Web Locks).
 function oneTabAtATime(start) {
   if (!navigator.locks) return start();
   const hold = () => { start(); return new Promise(() => {}); };  // let go with the page
@@ -32,11 +34,23 @@ function oneTabAtATime(start) {
     note.id = 'elsewhere';
     note.innerText = '게임이 이미 다른 탭에서 열려 있습니다.\n그 탭을 닫으면 여기서 시작합니다.\n\n' +
                      'ゲームは別のタブで開いています。\nそのタブを閉じると、ここで始まります。';
-    navigator.locks.request('snowfield-snake', () => {
-      note.remove();
-      if (status) status.hidden = false;
-      return hold();
-    });
+    let waiting = null;  // the request while in sight
+    const follow = () => {
+      if (document.hidden && waiting) {
+        waiting.abort();
+        waiting = null;
+      } else if (!document.hidden && !waiting) {
+        waiting = new AbortController();
+        navigator.locks.request('snowfield-snake', { signal: waiting.signal }, () => {
+          document.removeEventListener('visibilitychange', follow);
+          note.remove();
+          if (status) status.hidden = false;
+          return hold();
+        }).catch(() => {});  // given up when hidden
+      }
+    };
+    document.addEventListener('visibilitychange', follow);
+    follow();
   });
 }
 
