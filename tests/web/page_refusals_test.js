@@ -5,7 +5,8 @@
 // runs says so once over the screen it fills on, the game goes on, and once there is room
 // again the next save is kept; the game left on a tab it was the first page of (nothing to
 // go back to, a window the page may not close) says that it has ended, and a tap starts it
-// again, by EXIT as by the back gesture; a browser without WebGL still shows the game.
+// again, by EXIT as by the back gesture; a download that fails says so and is tried again at
+// a tap; a browser without WebGL still shows the game.
 //
 // usage: node page_refusals_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -181,6 +182,43 @@ async function leftWithNowhereToGo(browser, url) {
   await phone.page.browserContext().close();
 }
 
+// A connection that drops while the game's files come: the loading line says how far it has
+// come in both languages, then the page says the game could not be loaded, and a tap loads it
+// again. The data package fails in its own loader, the game's wasm in the browser's fetch.
+async function droppedDownloads(browser, url) {
+  for (const file of ['snake.data', 'snake.wasm']) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const phone = new Phone(page, 360, 640, 3, outDir);
+    await page.setRequestInterception(true);
+    let held = null;
+    const hold = (request) => {
+      if (!held && request.url().endsWith(file)) held = request;
+      else request.continue();
+    };
+    page.on('request', hold);
+    await page.goto(url + 'index.html', { waitUntil: 'domcontentloaded' });
+    for (let i = 0; i < 100 && !held; i++) await sleep(50);
+    await sleep(300);
+    const loading = await page.evaluate(() => (document.getElementById('status') || {}).textContent || '');
+    check(loading.includes('불러오는 중') && loading.includes('読み込み中') && !/[A-Za-z]|\//.test(loading),
+          `${file} on its way: the loading line in both languages ("${loading}")`);
+    if (held) await held.abort();
+    const note = await page.waitForSelector('#stopped', { timeout: 10000 }).catch(() => null);
+    const text = note ? await page.evaluate((e) => e.innerText, note) : '';
+    check(text.includes('불러오지 못했습니다') && text.includes('読み込めませんでした'),
+          `${file} lost: the page says the game could not be loaded ("${text.split('\n')[0]}")`);
+    page.off('request', hold);
+    await page.setRequestInterception(false);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }).catch(() => {}), phone.tap(180, 320)]);
+    const started = await page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 })
+      .then(() => true, () => false);
+    check(started, `${file} lost: a tap loads the game again`);
+    await context.close();
+  }
+}
+
 // A browser that gives the page no WebGL: the game draws without it, the language screen
 // where it belongs.
 async function withoutWebGL(url) {
@@ -206,6 +244,7 @@ async function main() {
     await storageFillsUp(browser, url);
     for (const c of firstVisits) await firstVisitKeepingNothing(browser, url, c);
     await leftWithNowhereToGo(browser, url);
+    await droppedDownloads(browser, url);
     await withoutWebGL(url);
   } finally {
     await browser.close();

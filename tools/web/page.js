@@ -113,13 +113,6 @@ window.addEventListener('popstate', () => {
   if (Module._snake_page_back) Module._snake_page_back();
   holdBack();
 });
-// A note over the whole page, in place of the game (which no longer runs).
-function sayOnPage(id, text) {
-  Module.canvas.style.display = 'none';
-  const note = document.body.appendChild(document.createElement('div'));
-  note.id = id;
-  note.innerText = text;
-}
 // The game could not start (run_window): why, under a line in both languages.
 Module.sayCannotStart = (why) => {
   sayOnPage('cannot-start', '게임을 시작할 수 없습니다.\nゲームを開始できません。\n\n' + why);
@@ -141,8 +134,7 @@ function sayGameEnded() {
   const audio = Module.SDL2 && Module.SDL2.audioContext;
   if (audio) audio.suspend();
   sayOnPage('ended', '게임을 마쳤습니다.\n다시 하려면 화면을 누르세요.\n\n' +
-                     'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。');
-  for (const type of ['pointerup', 'keydown']) window.addEventListener(type, () => location.reload());
+                     'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。', true);
 }
 
 // A hidden page runs no frames (the browser stops them) and plays no sound (the browser would
