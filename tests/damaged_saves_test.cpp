@@ -272,6 +272,48 @@ TEST(DamagedSaves, ASecondGameOnTheSameDataDirectoryStopsWithoutTouchingIt) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
 }
 
+// A game ended mid-save (killed, a power cut) leaves the save's temporary file beside it; the
+// next game to hold the data directory removes it. Only those: other names, a link or a
+// folder by such a name stay, and a game that watches another round or finds the directory
+// held by another game touches nothing.
+TEST(DamagedSaves, TemporariesOfSavesLeftBehindAreRemovedAtTheNextStart) {
+  const std::vector<std::string> left = {
+      "achievements.json.tmp21cfc65148970a6e", "setting.ini.tmp0123456789abcdef",
+      "day_db.ini.tmpffffffffffffffff", "replay.txt.tmp00000000000000aa"};
+  const std::vector<std::string> others = {"notes.txt.tmp0123456789abcdef", "setting.ini.tmp",
+                                           "setting.ini.tmp0123456789abcdef0",
+                                           "replay.txt.tmp0123456789ABCDEF"};
+  const std::string round = std::string(SNAKE_GOLDEN) + "/../regression/level1_cleared/replay.txt";
+  struct Case {
+    const char* name;
+    std::string args;
+    bool held, removed;
+  };
+  for (const Case& c : {Case{"a game of its own", "", false, true},
+                        Case{"a game watching another round", "--replay " + round, false, false},
+                        Case{"a second game", "", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const auto dir = fresh_dir("left");
+    for (const auto& name : left) write_file(dir, name, "torn");
+    for (const auto& name : others) write_file(dir, name, "mine");
+    fs::create_directory(fs::path(dir) / "day_db.ini.tmp0000000000000000");
+    fs::create_symlink(fs::path(dir) / "notes.txt.tmp0123456789abcdef",
+                       fs::path(dir) / "replay.txt.tmp1111111111111111");
+    const int lock =
+        c.held ? ::open((fs::path(dir) / "snake.lock").c_str(), O_RDWR | O_CREAT, 0644) : -1;
+    if (c.held) {
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    }
+    const auto run = snake(headless(dir, 1) + " " + c.args);
+    if (c.held) ::close(lock);
+    EXPECT_EQ(run.code, c.held ? 1 : 0) << run.err;
+    for (const auto& name : left) EXPECT_EQ(fs::exists(fs::path(dir) / name), !c.removed) << name;
+    for (const auto& name : others) EXPECT_EQ(read_file(dir, name), "mine") << name;
+    EXPECT_TRUE(fs::is_directory(fs::path(dir) / "day_db.ini.tmp0000000000000000"));
+    EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "replay.txt.tmp1111111111111111"));
+  }
+}
+
 TEST(DamagedSaves, AnUnwritableDataDirectoryIsReportedOnce) {
   // A directory below a regular file can be neither created nor written, even by root.
   const auto parent = fresh_dir("unwritable");

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/plain_text.h"
@@ -115,13 +116,18 @@ std::string link_target(std::string file) {
   return file;
 }
 
+// A temporary file is named after its target, ".tmp" and sixteen hexadecimal digits.
+constexpr std::string_view temporary_mark = ".tmp";
+constexpr std::size_t temporary_digits = 16;
+
 // A new file beside `target`, created exclusively under a name no one could have planted,
 // so that neither a leftover file nor a link in its place is ever written through.
 int create_temporary(const std::string& target, std::string& temp) {
   static std::mt19937_64 names{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".tmp%016llx", static_cast<unsigned long long>(names()));
+    std::snprintf(suffix, sizeof suffix, "%s%0*llx", temporary_mark.data(),
+                  static_cast<int>(temporary_digits), static_cast<unsigned long long>(names()));
     temp = target + suffix;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -306,6 +312,42 @@ bool write_run_output(const std::string& path, const std::function<bool(const st
 
 // ---- data directory lock
 
+namespace {
+
+// The files the game saves in its data directory.
+constexpr std::string_view save_names[] = {"setting.ini", "day_db.ini", "replay.txt",
+                                           "achievements.json"};
+
+// Whether `name` is one of the temporary files a save is written to.
+bool is_temporary_of_a_save(std::string_view name) {
+  for (const std::string_view save : save_names) {
+    if (name.size() != save.size() + temporary_mark.size() + temporary_digits ||
+        !name.starts_with(save) ||
+        name.substr(save.size(), temporary_mark.size()) != temporary_mark)
+      continue;
+    const auto digits = name.substr(save.size() + temporary_mark.size());
+    if (std::all_of(digits.begin(), digits.end(),
+                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      return true;
+  }
+  return false;
+}
+
+// A game ended in the middle of a save (killed, a crash, a power cut) leaves the save's
+// temporary file behind; once the lock is held no other game can be writing one.
+void remove_left_temporaries(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (is_temporary_of_a_save(it->path().filename().string()) &&
+        it->symlink_status(kind).type() == fs::file_type::regular)
+      fs::remove(it->path(), kind);
+  }
+}
+
+}  // namespace
+
 DataDirectoryLock::DataDirectoryLock(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -313,7 +355,9 @@ DataDirectoryLock::DataDirectoryLock(const std::string& dir) {
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) return;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    remove_left_temporaries(dir);
+  } else if (errno == EWOULDBLOCK) {
     ::close(fd_);
     fd_ = -1;
     throw StartupError("snake: another game is running on the data directory " + dir +

@@ -90,7 +90,8 @@ class DataDirectory : public Files {
 // Holds the data directory for one running game: a second game on the same directory
 // would overwrite the first one's saves with its own. Throws StartupError when another
 // game holds it. A directory where the lock cannot even be made (one that cannot be
-// written) is used unlocked: nothing can be saved there anyway.
+// written) is used unlocked: nothing can be saved there anyway. Once held, the temporary
+// files of saves that a game ended mid-save left beside them are removed.
 class DataDirectoryLock {
  public:
   explicit DataDirectoryLock(const std::string& dir);
