@@ -10,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "core/controller.h"
 #include "platform/drawing.h"
@@ -207,9 +208,10 @@ int main(int argc, char** argv) {
   cli.add_option("--dump", o.dump, "Write the state as JSON lines after chosen frames")
       ->type_name("FILE")
       ->check(a_path);
-  cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")
-      ->type_name("F1,F2,...")
-      ->check(frame_numbers);
+  auto* dump_at_opt =
+      cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")
+          ->type_name("F1,F2,...")
+          ->check(frame_numbers);
   cli.add_option("--screenshot", o.screenshot, "Write the frame as shown as a PNG (headless)")
       ->type_name("FILE")
       ->check(a_path);
@@ -221,9 +223,10 @@ int main(int argc, char** argv) {
                  "Write every drawing of chosen frames as JSON lines (headless)")
       ->type_name("FILE")
       ->check(a_path);
-  cli.add_option("--draw-list-at", draw_list_at, "Frames of the draw list (default: the first)")
-      ->type_name("F1,F2,...")
-      ->check(frame_numbers);
+  auto* draw_list_at_opt =
+      cli.add_option("--draw-list-at", draw_list_at, "Frames of the draw list (default: the first)")
+          ->type_name("F1,F2,...")
+          ->check(frame_numbers);
   cli.add_option("--frame-times", o.frame_times,
                  "Write the microseconds each frame took, one line per frame (headless)")
       ->type_name("FILE")
@@ -290,6 +293,12 @@ int main(int argc, char** argv) {
     return usage_error("--level works only with --replay, --timedemo or --export");
   for (const auto* opt : {from_opt, to_opt, fps_opt})
     if (opt->count() && !export_mode) return usage_error(opt->get_name() + " works only with --export");
+  // Frames of a file not asked for: most likely its option was dropped or misspelt.
+  for (const auto& [at, file, name] : {std::tuple{dump_at_opt, &o.dump, "--dump"},
+                                       {shot_at_opt, &o.screenshot, "--screenshot"},
+                                       {draw_list_at_opt, &o.draw_list, "--draw-list"}})
+    if (at->count() && file->empty())
+      return usage_error(at->get_name() + " works only with " + name);
   if (export_mode) {
     if (to_opt->count()) {
       if (!std::isfinite(clip_to) || clip_to <= clip.from) return usage_error("--to must come after --from");
