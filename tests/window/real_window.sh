@@ -2,7 +2,8 @@
 # real_window.sh CASE -- the game's real window under its own X server (Xvfb with the openbox
 # window manager), driven by xdotool and looked at with ImageMagick:
 #   scale1, scale2  the language screen fills the window; a click on a language bar chooses it;
-#                   Ctrl+C ends the game, its --dump holding the last frame that ran
+#                   Ctrl+C ends the game, its --dump holding the last frame that ran; the
+#                   window's class is the one its menu entry names
 #   fullscreen      started full screen: the screen sits in the letterbox; F11 leaves and returns
 #   resize          a window resized, then maximised, letterboxes the screen and the clicks
 #   idle            after 1800 frames without input (F11 and Alt+Enter pressed meanwhile do not
@@ -136,6 +137,10 @@ case $case_name in
     [ "$(window_size)" = "$((360 * ${case_name#scale}))x$((640 * ${case_name#scale}))" ] ||
       fail "the window is $(window_size)"
     check_picture "$case_name"
+    # The desktop's menu entry knows its running window by the window's class.
+    class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../desktop/org.snowfieldsnake.Snake.desktop")
+    xprop -id "$win" WM_CLASS | grep -q "\"$class\"\$" ||
+      fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not its menu entry's (\"$class\")"
     click_japanese
     # Ctrl+C in the terminal ends the game as the close button does.
     kill -INT "$game"
