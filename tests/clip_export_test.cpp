@@ -263,22 +263,38 @@ TEST(ClipExport, AClipIsMadeWithTheUmasksMode) {
 }
 
 #ifdef SNAKE_HAVE_GIFLIB
+// Past 50 a second, GIF delays (hundredths of a second) would come to 10 ms, which browsers
+// show for 100 ms: such a clip is made at 50 a second, and that is said.
 TEST(ClipExport, AGifClipHoldsAsManyPicturesAtTheirPace) {
   const std::string data = fresh_dir("clip-data");
   const std::string out = fresh_dir("clip");
-  ASSERT_EQ(snake(data, "--export '" + out + "/round.gif' --from 2 --to 3 --fps 20").code, 0);
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName((out + "/round.gif").c_str(), &error);
-  ASSERT_NE(gif, nullptr);
-  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
-  EXPECT_EQ(gif->SWidth, width);
-  EXPECT_EQ(gif->SHeight, height);
-  ASSERT_EQ(gif->ImageCount, 20);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    GraphicsControlBlock control;
-    ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-    EXPECT_EQ(control.DelayTime, 5) << "1/20 s";
+  struct Case {
+    int fps, pictures, delay;
+    std::string said;
+  };
+  const Case cases[] = {
+      {20, 20, 5, ""},
+      {50, 50, 2, ""},
+      {60, 50, 2, "snake: a GIF clip shows at most 50 pictures a second: " + out + "/round.gif is made at 50\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fps);
+    const Exit e = snake(data, "--export '" + out + "/round.gif' --from 2 --to 3 --fps " + std::to_string(c.fps));
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(e.err.substr(0, e.err.find('\r')), c.said);
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName((out + "/round.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, width);
+    EXPECT_EQ(gif->SHeight, height);
+    EXPECT_EQ(gif->ImageCount, c.pictures);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      GraphicsControlBlock control;
+      ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+      EXPECT_EQ(control.DelayTime, c.delay) << "picture " << i;
+    }
+    DGifCloseFile(gif, &error);
   }
-  DGifCloseFile(gif, &error);
 }
 #endif

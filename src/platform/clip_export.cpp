@@ -34,6 +34,9 @@ constexpr long long frame_limit = 1000000;
 // Stretches of at least this many pictures, at most this many side by side.
 constexpr long long shortest_stretch = 30;
 constexpr unsigned most_stretches = 16;
+// A GIF counts its delays in hundredths of a second, and browsers show a picture of 10 ms or
+// less for 100 ms: past 50 pictures a second a GIF clip would play in slow motion.
+constexpr int most_gif_fps = 50;
 
 long long frame_at(double seconds) { return reset_frame + std::llround(seconds * 60); }
 
@@ -153,9 +156,10 @@ bool side_by_side(std::size_t stretches, const Work& work, const std::atomic<lon
 
 }  // namespace
 
-int run_export(const RunOptions& options, const ClipOptions& clip, const TimedemoFactory& make_app) {
+int run_export(const RunOptions& options, const ClipOptions& asked, const TimedemoFactory& make_app) {
   const auto started = std::chrono::steady_clock::now();
   std::string why;
+  ClipOptions clip = asked;
   const ClipKind kind = clip_kind(clip.path, why);
   if (kind == ClipKind::none) {
     std::cerr << "snake: " << why << "\n";
@@ -169,6 +173,11 @@ int run_export(const RunOptions& options, const ClipOptions& clip, const Timedem
   if (const std::string why_not = unwritable(clip.path); !why_not.empty()) {
     std::cerr << "snake: cannot write the clip " << clip.path << " (" << why_not << ")\n";
     return 1;
+  }
+  if (kind == ClipKind::gif && clip.fps > most_gif_fps) {
+    std::cerr << "snake: a GIF clip shows at most " << most_gif_fps << " pictures a second: " << clip.path
+              << " is made at " << most_gif_fps << "\n";
+    clip.fps = most_gif_fps;
   }
   Span span;
   span.first = frame_at(clip.from);
