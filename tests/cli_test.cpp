@@ -97,6 +97,29 @@ TEST(CliHeadless, WhereTheUsersDataFolderCannotBeTheGameSaysSo) {
   }
 }
 
+// A file the run writes as it goes that cannot be written whole (a full disk: /dev/full here)
+// is said with why, and the run ends with 1 instead of 0 beside a short or empty file.
+TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
+  const auto data = fresh_dir("full-disk");
+  const std::string full = "snake: cannot write /dev/full (No space left on device)\n";
+  struct Case {
+    std::string output, said;
+  };
+  const Case cases[] = {
+      {"--events /dev/full", full},
+      {"--dump /dev/full --dump-at 1,2", full},
+      {"--frame-times /dev/full", full},
+      {"--draw-list /dev/full", full},
+      {"--screenshot /dev/full", "snake: cannot write the screenshot /dev/full\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const auto e = snake(headless(data) + " --frames 3 " + c.output);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.err, c.said);
+  }
+}
+
 TEST(CliHeadless, DumpsTheChosenFramesAsJsonWithTheFrameFirst) {
   const auto dir = fresh_dir("dump");
   const auto dump = dir + "/dump.txt";

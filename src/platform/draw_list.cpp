@@ -25,13 +25,13 @@ Json line(const char* op) {
 
 // Text that is not valid UTF-8 is written with replacement characters rather than failing.
 void DrawList::write(const Json& j) {
-  out_ << j.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  out_.write(j.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n');
 }
 
 DrawList::DrawList(const std::string& path, std::set<long long> frames,
                    const std::string& font_file, int font_index, const std::string& scenario)
-    : out_(path, std::ios::trunc), frames_(std::move(frames)) {
-  if (!out_) throw StartupError("snake: cannot write the draw list " + path);
+    : frames_(std::move(frames)) {
+  if (!out_.open(path)) throw StartupError("snake: cannot write the draw list " + path);
   Json h = line("header");
   h["font"] = font_file;
   h["index"] = font_index;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -36,10 +37,12 @@ class DrawList {
             Colour mod, Uint8 alpha);
   void view(double x, double y, double w, double h, double angle, const SDL_FRect& out);
   void present();
+  // False, after a line on stderr, when some of the list could not be written.
+  bool close() { return out_.close(); }
 
  private:
   void write(const nlohmann::ordered_json& j);
-  std::ofstream out_;
+  RunOutput out_;
   std::set<long long> frames_;
   bool recording_ = false;
 };

@@ -33,6 +33,8 @@ class Canvas {
   // Rows of `pitch` bytes of B, G, R and an unused byte.
   virtual const std::uint8_t* picture(int& pitch) const = 0;
   virtual void set_shortcuts(bool on) = 0;
+  // The draw list closed; false, after a line on stderr, when some of it could not be written.
+  virtual bool close_outputs() = 0;
 };
 
 // What the rest of the platform asks of the drawing half.

@@ -40,7 +40,7 @@ FrameLoop::FrameLoop(RunHost& host, AppFactory make_app, const RunOptions& optio
   // The frames listed go in as they run; the default, the last frame, replaces the file at
   // the end.
   if (!options_.dump.empty() && !options_.dump_at.empty())
-    dump_.open(options_.dump, std::ios::trunc);
+    dump_.open(options_.dump);
   start_game();
 }
 
@@ -58,7 +58,7 @@ bool FrameLoop::step() {
   platform::step(host_, *app_, ++frame_);
   const bool last = host_.end_requested() || (options_.frames && frame_ >= *options_.frames);
   if (dump_.is_open() && options_.dump_at.count(frame_) != 0)
-    dump_ << dump_line(frame_, app_->dump_state()) << '\n' << std::flush;
+    dump_.write(dump_line(frame_, app_->dump_state()) + '\n', true);
   if (!options_.screenshot.empty() && !shot_taken_) take_screenshot(last);
   if (last) {
     finish();
@@ -79,6 +79,7 @@ void FrameLoop::end_from_outside() {
 void FrameLoop::finish() {
   finished_ = true;
   if (dump_.is_open()) note_frames_not_reached("--dump-at", options_.dump_at, "the dump");
+  if (!dump_.close()) status_ = 1;
   if (!options_.dump.empty() && options_.dump_at.empty()) dump_last_frame();
   if (!options_.draw_list.empty())
     note_frames_not_reached("--draw-list-at", options_.draw_list_at, "the draw list");

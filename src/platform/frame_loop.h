@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -102,7 +103,7 @@ class FrameLoop {
   AppFactory make_app_;
   const RunOptions& options_;
   std::string assets_dir_;
-  std::ofstream dump_;
+  RunOutput dump_;
   std::unique_ptr<App> app_;
   long long frame_ = 0;
   bool shot_taken_ = false;

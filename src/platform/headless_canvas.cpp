@@ -62,7 +62,10 @@ class SoftwareCanvas : public Canvas {
 
   bool save_png(const std::string& path) override {
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s_.screen, SDL_PIXELFORMAT_RGB24, 0);
-    const bool ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
+    SDL_RWops* out = rgb ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+    bool ok = out && IMG_SavePNG_RW(rgb, out, 0) == 0;
+    // A full disk may show only when the file's last bytes are written, at its close.
+    if (out && SDL_RWclose(out) != 0) ok = false;
     SDL_FreeSurface(rgb);
     return ok;
   }
@@ -83,6 +86,7 @@ class SoftwareCanvas : public Canvas {
   }
 
   void set_shortcuts(bool on) override { renderer_->set_shortcuts(on); }
+  bool close_outputs() override { return !draw_list_ || draw_list_->close(); }
 
  private:
   Surface s_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <sstream>
 
 #include "platform/asset_catalogue.h"
 #include "platform/drawing.h"
@@ -63,7 +64,7 @@ HeadlessSession::HeadlessSession(const RunOptions& options) {
   platform_ = std::make_unique<HeadlessPlatform>(std::move(headless));
   if (options.watched_replay) platform_->data_directory().watch(*options.watched_replay);
   if (options.draw) canvas_ = drawing().open_canvas(options, assets, fonts, *platform_);
-  if (!options.frame_times.empty()) frame_times_.open(options.frame_times, std::ios::trunc);
+  if (!options.frame_times.empty()) frame_times_.open(options.frame_times);
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -88,10 +89,13 @@ void HeadlessSession::end_picture() {
 }
 
 void HeadlessSession::end_frame() {
-  if (frame_times_.is_open())
-    frame_times_ << frame_ << ' '
-                 << std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frame_started_).count()
-                 << '\n';
+  if (frame_times_.is_open()) {
+    std::ostringstream line;
+    line << frame_ << ' '
+         << std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frame_started_).count()
+         << '\n';
+    frame_times_.write(line.str());
+  }
   platform_->end_frame();
 }
 
@@ -114,6 +118,11 @@ void HeadlessSession::set_shortcuts(bool on) {
   if (canvas_) canvas_->set_shortcuts(on);
 }
 
+bool HeadlessSession::close_outputs() {
+  const bool events = platform_->events().close(), times = frame_times_.close();
+  return events && times && (!canvas_ || canvas_->close_outputs());
+}
+
 int run_headless(const RunOptions& options, const AppFactory& make_app) {
   const EndOnSignal end_on_signal;
   InputScript script = options.input.empty() ? InputScript() : InputScript::from_file(options.input);
@@ -124,7 +133,8 @@ int run_headless(const RunOptions& options, const AppFactory& make_app) {
   FrameLoop loop(session, make_app, options, session.assets_dir());
   while (loop.step()) {
   }
-  return loop.status();
+  // A file short of what the run wrote (a full disk) is no success.
+  return session.close_outputs() ? loop.status() : 1;
 }
 
 }  // namespace platform

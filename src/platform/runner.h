@@ -91,6 +91,9 @@ class HeadlessSession : public RunHost {
   const std::uint8_t* picture(int& pitch) const;
   // Off: the drawing takes SDL's own paths only (to compare the renderer's shortcuts with).
   void set_shortcuts(bool on);
+  // The files the run wrote as it went (--events, --frame-times, --draw-list) closed at its
+  // end; false, after a line on stderr for each, when some of one could not be written.
+  bool close_outputs();
 
  private:
   // First: nothing is read or written before it is held. A session that only watches the
@@ -98,7 +101,7 @@ class HeadlessSession : public RunHost {
   std::optional<DataDirectoryLock> lock_;
   std::string assets_dir_;
   std::unique_ptr<Canvas> canvas_;  // null with --nodraw
-  std::ofstream frame_times_;
+  RunOutput frame_times_;
   long long frame_ = 0;
   std::chrono::steady_clock::time_point frame_started_;
   std::unique_ptr<HeadlessPlatform> platform_;

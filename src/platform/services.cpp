@@ -52,21 +52,56 @@ std::optional<Sound> sound_by_name(std::string_view name) {
 
 // ---- event log
 
+bool RunOutput::open(const std::string& path) {
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) error_ = errno;
+  return fd_ >= 0;
+}
+
+void RunOutput::write(std::string_view text, bool now) {
+  if (fd_ < 0 || error_ != 0) return;
+  pending_ += text;
+  if (now || pending_.size() >= 64 * 1024) write_pending();
+}
+
+void RunOutput::write_pending() {
+  for (std::size_t done = 0; done < pending_.size();) {
+    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  pending_.clear();
+}
+
+bool RunOutput::close() {
+  if (fd_ >= 0) {
+    if (error_ == 0) write_pending();
+    if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+  }
+  if (error_ == 0) return true;
+  std::cerr << "snake: cannot write " << path_ << " (" << std::strerror(std::exchange(error_, 0)) << ")\n";
+  return false;
+}
+
 bool EventLog::open(const std::string& path) {
   if (path.empty()) return true;
-  out_ = std::make_unique<std::ofstream>(path, std::ios::trunc);
-  return static_cast<bool>(*out_);
+  return out_.open(path);
 }
 
 void EventLog::add(nlohmann::ordered_json event) {
-  if (!out_ && !keep_in_memory) return;
+  if (!out_.is_open() && !keep_in_memory) return;
   nlohmann::ordered_json line = {{"frame", frame}};
   for (auto& [k, v] : event.items()) line[k] = v;
   // A text may carry bytes from outside that are no UTF-8 (a folder's name from an old
   // system): they are written replaced, and the run goes on.
-  if (out_)
-    *out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
-          << std::flush;
+  if (out_.is_open())
+    out_.write(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n', true);
   if (keep_in_memory) events.push_back(std::move(line));
 }
 

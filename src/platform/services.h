@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,19 +23,47 @@
 
 namespace platform {
 
+// A file the run writes as it goes (--events, the --dump of listed frames, --frame-times,
+// --draw-list). A write that fails (a full disk) is kept with its reason and said when the
+// file is closed, so that a run can end with 1 rather than leave a short file behind a
+// success.
+class RunOutput {
+ public:
+  RunOutput() = default;
+  RunOutput(const RunOutput&) = delete;
+  RunOutput& operator=(const RunOutput&) = delete;
+  ~RunOutput() { close(); }
+  // False when the file cannot be made.
+  bool open(const std::string& path);
+  bool is_open() const { return fd_ >= 0; }
+  // `text` appended to the file; written through at once where `now` (a log read while the
+  // run goes on).
+  void write(std::string_view text, bool now = false);
+  // The rest written and the file closed; false, after one line on stderr naming the file
+  // and why, when any of it could not be written.
+  bool close();
+
+ private:
+  void write_pending();
+  std::string path_, pending_;
+  int fd_ = -1, error_ = 0;
+};
+
 // JSON lines, one per platform event, each with the frame it happened in.
 class EventLog {
  public:
   // Empty path: events are kept in memory only. False when the file cannot be written.
   bool open(const std::string& path);
   void add(nlohmann::ordered_json event);
+  // False, after a line on stderr, when some of the file could not be written.
+  bool close() { return out_.close(); }
   long long frame = 0;
   // Off (the window without --events): events go only to the file, when there is one.
   bool keep_in_memory = true;
   std::vector<nlohmann::ordered_json> events;  // every event so far (tests read these)
 
  private:
-  std::unique_ptr<std::ofstream> out_;
+  RunOutput out_;
 };
 
 // The largest file Files::read accepts.
