@@ -134,6 +134,16 @@ int write_clip_file(const std::string& path, const std::function<int(int fd)>& f
   return error;
 }
 
+// A file of its own for a stretch of the clip, beside it and at once without a name, so that
+// it goes when it is closed, also when the export is cut short; -1 when none can be made.
+int stretch_file(const std::string& clip_path) {
+  const auto dir = std::filesystem::path(clip_path).parent_path();
+  std::string name = (dir.empty() ? std::string(".") : dir.string()) + "/.snake-stretch-XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
+}
+
 // Runs `work` on its own thread for each stretch while the bar shows the pictures done.
 template <class Work>
 bool side_by_side(std::size_t stretches, const Work& work, const std::atomic<long long>& done,
@@ -221,13 +231,22 @@ int run_export(const RunOptions& options, const ClipOptions& asked, const Timede
       auto writer = open_gif_clip(fd, clip.path, screen_width, screen_height, clip.fps);
       return side_by_side(1, [&](std::size_t s) { return render(s, *writer); }, done, span.pictures, bar) ? 0 : EIO;
     }
-    std::vector<std::string> encoded(stretches);
+    struct Files {
+      std::vector<int> fds;
+      ~Files() {
+        for (const int f : fds) ::close(f);
+      }
+    } files;
+    for (std::size_t s = 0; s < stretches; ++s) {
+      files.fds.push_back(stretch_file(clip.path));
+      if (files.fds.back() < 0) return errno;
+    }
     if (!side_by_side(stretches, [&](std::size_t s) {
-          auto writer = open_webp_stretch(encoded[s], screen_width, screen_height, clip.fps, first_of(s));
+          auto writer = open_webp_stretch(files.fds[s], clip.path, screen_width, screen_height, clip.fps, first_of(s));
           return render(s, *writer);
         }, done, span.pictures, bar))
       return EIO;
-    failures[0] = join_webp_stretches(encoded, screen_width, screen_height, fd, clip.path);
+    failures[0] = join_webp_stretches(files.fds, screen_width, screen_height, fd, clip.path);
     return failures[0].empty() ? 0 : EIO;
   });
   if (error == 0) bar.show(1);

@@ -18,7 +18,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <string_view>
 
 #ifdef SNAKE_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -35,6 +38,17 @@ bool ends_with(const std::string& s, const std::string& end) {
 }
 
 #ifdef SNAKE_HAVE_WEBP
+// All of `bytes` written to `fd`; 0 or the error.
+int write_all(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 void put_le(std::string& s, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xff));
 }
@@ -53,15 +67,15 @@ std::uint32_t le32(const std::string& s, std::size_t at) {
 // for seconds, and at a fixed quality most pictures further than 30 dB from the screen.
 // The falling snow, some 750 flakes moving every frame, still changes half of the cells in
 // each picture, so a frame costs some 13 kB, nearly what a still picture costs; a minute
-// at 30 a second comes to some 26 MB, 5.5 MB without the snow and the camera's shake.
+// at 30 a second comes to some 26 to 50 MB, 5.5 MB without the snow and the camera's shake.
 // Cells of one pixel or four cost more in the alpha plane than they save, cells of 16 code
 // more of the board again; noise shaping, other filter strengths, fewer segments, libwebp's
 // slower methods and lossless frames gained a few per cent for far more time, or lost.
 class WebPClip : public ClipWriter {
  public:
-  // The stretch of a clip that starts with picture `first`, its frames appended to `out`.
-  WebPClip(std::string& out, int width, int height, int fps, long long first)
-      : out_(out), width_(width), height_(height), fps_(fps), picture_(first) {
+  // The stretch of a clip that starts with picture `first`, its frames written to `fd`.
+  WebPClip(int fd, std::string path, int width, int height, int fps, long long first)
+      : fd_(fd), path_(std::move(path)), width_(width), height_(height), fps_(fps), picture_(first) {
     WebPConfigInit(&config_);
     config_.sns_strength = 0;
     config_.method = 2;
@@ -81,10 +95,10 @@ class WebPClip : public ClipWriter {
     out_.push_back(0);  // blended over the last picture, not disposed
     out_ += frame;
     ++picture_;
-    return true;
+    return out_.size() < written_at || put_out();
   }
 
-  bool finish() override { return true; }
+  bool finish() override { return put_out(); }
 
  private:
   static constexpr int cell = 8;
@@ -92,6 +106,14 @@ class WebPClip : public ClipWriter {
   static constexpr int least_change = 16;
   static constexpr double least_psnr = 30.05;
   static constexpr float lowest_quality = 20, quality_step = 5;
+  // The frames coded so far go to the stretch's file once they come to this many bytes.
+  static constexpr std::size_t written_at = std::size_t{1} << 20;
+
+  bool put_out() {
+    const int error = write_all(fd_, out_);
+    out_.clear();
+    return error == 0 || ClipWriter::fail("cannot write the clip " + path_ + " (" + std::strerror(error) + ")");
+  }
 
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -250,7 +272,9 @@ class WebPClip : public ClipWriter {
     return !frame.empty();
   }
 
-  std::string& out_;
+  int fd_;
+  std::string path_;
+  std::string out_;  // frames coded, not yet written
   int width_, height_, fps_;
   long long picture_;
   WebPConfig config_;
@@ -413,19 +437,19 @@ std::unique_ptr<ClipWriter> open_gif_clip(int fd, const std::string& path, int w
 #endif
 }
 
-std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int height, int fps,
+std::unique_ptr<ClipWriter> open_webp_stretch(int fd, const std::string& path, int width, int height, int fps,
                                               long long first) {
 #ifdef SNAKE_HAVE_WEBP
-  return std::make_unique<WebPClip>(out, width, height, fps, first);
+  return std::make_unique<WebPClip>(fd, path, width, height, fps, first);
 #else
-  (void)out, (void)width, (void)height, (void)fps, (void)first;
+  (void)fd, (void)path, (void)width, (void)height, (void)fps, (void)first;
   return nullptr;
 #endif
 }
 
 // An animated WebP file is a RIFF header, a VP8X chunk with the canvas and its flags, an ANIM
 // chunk and one ANMF chunk per frame: the stretches' frames, in order.
-std::string join_webp_stretches(const std::vector<std::string>& stretches, int width, int height, int fd,
+std::string join_webp_stretches(const std::vector<int>& stretches, int width, int height, int clip,
                                 const std::string& path) {
 #ifdef SNAKE_HAVE_WEBP
   std::string head = "VP8X";
@@ -438,25 +462,33 @@ std::string join_webp_stretches(const std::vector<std::string>& stretches, int w
   put_le(head, 0xffffffff, 4);  // white behind, looping for ever
   put_le(head, 0, 2);
   std::size_t size = 4 + head.size();
-  for (const std::string& s : stretches) size += s.size();
-  if (size >= 0xfffffff0u) return "the clip " + path + " would pass the 4 GB a WebP file can hold";
+  int error = 0;
+  for (const int s : stretches) {
+    struct stat st;
+    if (::fstat(s, &st) != 0) {
+      error = errno;
+    } else {
+      size += static_cast<std::size_t>(st.st_size);
+    }
+  }
+  if (error == 0 && size >= 0xfffffff0u) return "the clip " + path + " would pass the 4 GB a WebP file can hold";
   std::string start = "RIFF";
   put_le(start, static_cast<std::uint32_t>(size), 4);
   start += "WEBP" + head;
-  auto put = [fd](const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) return n < 0 ? errno : EIO;
-      done += static_cast<std::size_t>(n);
+  if (error == 0) error = write_all(clip, start);
+  std::string chunk(std::size_t{1} << 20, '\0');
+  for (auto s = stretches.begin(); error == 0 && s != stretches.end(); ++s) {
+    if (::lseek(*s, 0, SEEK_SET) != 0) error = errno;
+    for (ssize_t n = 1; error == 0 && n > 0;) {
+      n = ::read(*s, chunk.data(), chunk.size());
+      if (n < 0 && errno != EINTR) error = errno;
+      if (n > 0) error = write_all(clip, std::string_view(chunk.data(), static_cast<std::size_t>(n)));
     }
-    return 0;
-  };
-  int error = put(start);
-  for (auto s = stretches.begin(); error == 0 && s != stretches.end(); ++s) error = put(*s);
+  }
   if (error == 0) return {};
   return "cannot write the clip " + path + " (" + std::strerror(error) + ")";
 #else
-  (void)stretches, (void)width, (void)height, (void)fd;
+  (void)stretches, (void)width, (void)height, (void)clip;
   return "cannot write the clip " + path + " (this build has no libwebp)";
 #endif
 }

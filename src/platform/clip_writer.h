@@ -40,11 +40,13 @@ ClipKind clip_kind(const std::string& path, std::string& why);
 std::unique_ptr<ClipWriter> open_gif_clip(int fd, const std::string& path, int width, int height, int fps);
 
 // A WebP clip is made in stretches side by side: a stretch that starts with the clip's
-// picture `first`, its frames added to `out`; then the stretches, in order, joined into the
-// open file `fd`, which `path` names: empty, or why it cannot be written.
-std::unique_ptr<ClipWriter> open_webp_stretch(std::string& out, int width, int height, int fps,
+// picture `first`, its frames written to a file of its own, the open `fd`, as they come (a
+// long clip is never held in memory); then the stretches' files, in order, joined into the
+// clip's open file `clip`. `path` names the clip in messages. Empty, or why it cannot be
+// written.
+std::unique_ptr<ClipWriter> open_webp_stretch(int fd, const std::string& path, int width, int height, int fps,
                                               long long first);
-std::string join_webp_stretches(const std::vector<std::string>& stretches, int width, int height, int fd,
+std::string join_webp_stretches(const std::vector<int>& stretches, int width, int height, int clip,
                                 const std::string& path);
 
 }  // namespace platform
