@@ -143,6 +143,19 @@ int pixels_apart(const platform::HeadlessSession& fast, const platform::Headless
 }
 int pixels_apart(const Drawn& fast, const Drawn& sdl) { return pixels_apart(fast.session(), sdl.session()); }
 
+// Two sessions on the test sheets for runs of frames, one drawing through the shortcuts, the
+// other through SDL's own paths alone.
+struct BothWays {
+  static platform::RunOptions options() {
+    platform::RunOptions o;
+    o.assets_dir = test_assets();
+    o.data_dir = testing_support::fresh_dir("render-data");
+    return o;
+  }
+  BothWays() { sdl.set_shortcuts(false); }
+  platform::HeadlessSession fast{options()}, sdl{options()};
+};
+
 }  // namespace
 
 TEST(PlatformRenderer, PlacesAFrameByItsOriginAndWrapsFrameNumbers) {
@@ -711,18 +724,12 @@ TEST(PlatformRenderer, FramesThatOpenAsTheLastOnesDrawTheSame) {
                           {3, 30, platform::white},   {1, -1, platform::white},
                           {1, 30, platform::white, false}, {2, 30, {0, 255, 255}},
                           {1, 30, platform::white},   {1, -2, platform::white}};
-  platform::RunOptions o;
-  o.assets_dir = test_assets();
-  o.data_dir = testing_support::fresh_dir("render-data");
-  platform::HeadlessSession fast(o);
-  o.data_dir = testing_support::fresh_dir("render-data");
-  platform::HeadlessSession sdl(o);
-  sdl.set_shortcuts(false);
+  BothWays both;
   int n = 0;
   for (const Frame& f : frames)
     for (int i = 0; i < f.repeats; ++i) {
       SCOPED_TRACE("frame " + std::to_string(n++));
-      for (platform::HeadlessSession* s : {&fast, &sdl}) {
+      for (platform::HeadlessSession* s : {&both.fast, &both.sdl}) {
         auto& r = s->platform().renderer();
         r.set_colour(f.text);
         // Every third frame shaken, the room shown on a second picture.
@@ -742,11 +749,7 @@ TEST(PlatformRenderer, FramesThatOpenAsTheLastOnesDrawTheSame) {
         }
         s->end_picture();
       }
-      int differ = 0;
-      for (int y = 0; y < 640; ++y)
-        for (int x = 0; x < 360; ++x)
-          if (fast.pixel(x, y) != sdl.pixel(x, y) && differ++ < 3) ADD_FAILURE() << "(" << x << ", " << y << ")";
-      EXPECT_EQ(differ, 0);
+      EXPECT_EQ(pixels_apart(both.fast, both.sdl), 0);
     }
 }
 
@@ -766,18 +769,12 @@ TEST(PlatformRenderer, ABoardKeptOverSlidingArtDrawsTheSame) {
   };
   const Frame frames[] = {{6, 100, 100}, {1, 100, 100, 0.6}, {2, 100, 100}, {1, 100, 100, 1, true},
                           {2, 100, 100}, {1, 100, 100, 1, false, false}, {3, 100, 100}, {3, -6, 630}, {2, 101, 100}};
-  platform::RunOptions o;
-  o.assets_dir = test_assets();
-  o.data_dir = testing_support::fresh_dir("render-data");
-  platform::HeadlessSession fast(o);
-  o.data_dir = testing_support::fresh_dir("render-data");
-  platform::HeadlessSession sdl(o);
-  sdl.set_shortcuts(false);
+  BothWays both;
   int n = 0;
   for (const Frame& f : frames)
     for (int i = 0; i < f.repeats; ++i, ++n) {
       SCOPED_TRACE("frame " + std::to_string(n));
-      for (platform::HeadlessSession* s : {&fast, &sdl}) {
+      for (platform::HeadlessSession* s : {&both.fast, &both.sdl}) {
         auto& r = s->platform().renderer();
         if (n % 4 == 3) r.set_view(3.2, 2.1, 353.7, 633.7, 0.8);
         else r.set_view(0, 0, 360, 640, 0);
@@ -798,6 +795,6 @@ TEST(PlatformRenderer, ABoardKeptOverSlidingArtDrawsTheSame) {
         }
         s->end_picture();
       }
-      EXPECT_EQ(pixels_apart(fast, sdl), 0);
+      EXPECT_EQ(pixels_apart(both.fast, both.sdl), 0);
     }
 }

@@ -73,6 +73,7 @@ void SdlRenderer::keep_layer(const Drawing& d) {
   redraw(d);
   redrawing_ = false;
   blended_ = nullptr;
+  SDL_RenderFlush(sdl_);  // whatever SDL drew goes on the layer's picture, which is then not kept
   direct_->pixels = own;
   layer_.opening = drawn.size() == 1 ? openings_kept_ : -1;
   if (drawn.size() != 1) return;  // drawn by SDL, or nowhere
