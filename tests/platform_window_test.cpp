@@ -41,6 +41,8 @@ TEST(PlatformFrameClock, CatchesUpAShortStallButDropsALongOne) {
 }
 
 // Whole scales from 1 up keep every pixel square and crisp; below 360 x 640 the screen shrinks.
+// An output up to three pixels short of a whole scale takes it and loses those pixels at the
+// edges: a phone's canvas rounded to whole CSS pixels comes out 1079 wide on 1080 pixels.
 TEST(PlatformLetterbox, FitsTheScreenAtAWholeScaleAndMapsTheBarsOutside) {
   struct Case {
     int w, h;
@@ -49,9 +51,14 @@ TEST(PlatformLetterbox, FitsTheScreenAtAWholeScaleAndMapsTheBarsOutside) {
   const Case cases[] = {
       {360, 640, 0, 0, 360, 640},       {720, 1280, 0, 0, 720, 1280},
       {1000, 1280, 140, 0, 720, 1280},  {720, 2000, 0, 360, 720, 1280},
-      {719, 1279, 179, 319, 360, 640},  // just short of scale 2
+      {719, 1279, -1, -1, 720, 1280},   // a pixel short of scale 2: the edges cut
+      {1079, 1919, -1, -1, 1080, 1920}, {1077, 2400, -2, 240, 1080, 1920},
+      {1078, 1600, 179, 160, 720, 1280},  // the height decides
+      {716, 1276, 178, 318, 360, 640},  // four pixels short: the scale below
+      {357, 900, -2, 130, 360, 640},    // shy of the screen itself: cut, not shrunk
       {1920, 1080, 780, 220, 360, 640}, // a maximised window on a common display
       {3840, 2160, 1380, 120, 1080, 1920}, {1080, 1920, 0, 0, 1080, 1920},
+      {356, 640, 0, 3, 356, 632.8888888888889},  // four short of the screen: shrunk
       {180, 640, 0, 160, 180, 320},     // smaller than the screen: shrunk, not cropped
       {300, 300, 65.0, 0, 168.75, 300},
   };

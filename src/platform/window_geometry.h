@@ -35,17 +35,30 @@ class FrameClock {
   double owed_ = 0;  // game time not yet run
 };
 
-// The 360 x 640 screen in an output of the given size: at the largest whole scale that fits,
-// so that every pixel stays a crisp square, or shrunk to fit when the output is smaller than
-// the screen; centred, with black bars around it.
+// An area at most this many pixels short of a whole scale of the screen still takes that
+// scale, and loses those pixels at the screen's edges (a pixel or two of the backdrop): a
+// page's canvas is measured in whole CSS pixels, so on a phone 1080 pixels wide it can come
+// to 1077-1079, and one window pixel should not cost a third of the picture.
+inline constexpr int whole_scale_slack = 3;
+
+// The largest whole scale of the 360 x 640 screen that an area of this size shows, slack
+// included; 0 when the area is smaller than the screen itself.
+inline int whole_scale_within(int width, int height) {
+  return std::min((width + whole_scale_slack) / 360, (height + whole_scale_slack) / 640);
+}
+
+// The 360 x 640 screen in an output of the given size: at the largest whole scale that fits
+// (within the slack, the few pixels over cut off evenly at the edges), so that every pixel
+// stays a crisp square, or shrunk to fit when the output is smaller than the screen;
+// centred, with black bars around it.
 struct Letterbox {
   double x = 0, y = 0, width = 360, height = 640;
 
   static Letterbox fit(int output_width, int output_height) {
     Letterbox l;
     if (output_width <= 0 || output_height <= 0) return l;
-    const double fits = std::min(output_width / 360.0, output_height / 640.0);
-    const double scale = fits >= 1 ? std::floor(fits) : fits;
+    const int whole = whole_scale_within(output_width, output_height);
+    const double scale = whole >= 1 ? whole : std::min(output_width / 360.0, output_height / 640.0);
     l.width = 360 * scale;
     l.height = 640 * scale;
     l.x = std::floor((output_width - l.width) / 2);
@@ -92,7 +105,8 @@ struct WindowSize {
 
 // The first window in a display area (with `decorations` pixels of title bar): at the largest
 // whole scale that fits, or on a display too small for 360 x 640 shrunk to fit it (no
-// smaller than half size, the window's least).
+// smaller than half size, the window's least). Without the letterbox's slack: a window a
+// pixel larger than the area runs off the screen, its title bar out of reach.
 inline WindowSize first_window_size(int usable_width, int usable_height, int decorations = 40) {
   const int whole = std::min(usable_width / 360, (usable_height - decorations) / 640);
   if (whole >= 1) return {360 * whole, 640 * whole};

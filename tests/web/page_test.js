@@ -14,7 +14,7 @@
 // Exit 77 (skipped) when chromium cannot start here.
 const fs = require('fs');
 const path = require('path');
-const { check, sleep, serve, launch, finish, Phone, frameWaits, boxButtonY, boxShown } = require('./phone');
+const { check, sleep, serve, launch, finish, Phone, letterbox, frameWaits, boxButtonY, boxShown } = require('./phone');
 
 const [pageDir, servePy, outDir] = process.argv.slice(2);
 
@@ -197,6 +197,24 @@ async function dataReset(phone, best) {
   check(s && s.menu[0] === 1 && s.h_score === 0, 'the reset is kept after a reload');
 }
 
+// A phone 411 points wide at 2.625 pixels a point makes a canvas of 1079 pixels on its 1080:
+// the screen still fills it at scale 3 (only a pixel of its edge cut), not at scale 2 between
+// black bars of 179 pixels.
+async function aPixelShortOfScale3(phone) {
+  const turn = (width, height) => phone.page.setViewport({ width, height, deviceScaleFactor: phone.ratio,
+                                                           isMobile: true, hasTouch: true });
+  await turn(411, 731);
+  Object.assign(phone, letterbox(411, 731, phone.ratio));
+  await sleep(500);
+  const file = await phone.shot('pixel-short');
+  const edge = await phone.region(file, 2, 0, 40, 640);
+  check(phone.scale === 3 && edge.r + edge.g + edge.b > 15,
+        `a canvas of 1079 pixels shows the screen at scale 3 to its edge (${Math.round(edge.r + edge.g + edge.b)})`);
+  await turn(phone.width, phone.height);
+  Object.assign(phone, letterbox(phone.width, phone.height, phone.ratio));
+  await sleep(500);
+}
+
 // 1800 frames without a touch (30 seconds, spent while the other phone plays) bring the idle
 // message up, over the frame that waits for it; a tap on its button closes it and the idle
 // count starts again.
@@ -353,6 +371,7 @@ async function main() {
     // untouched while the other phone plays, until its idle message comes.
     const tall = await open(browser, 412, 915, 2.625, url + 'index.html');
     await firstStart(tall, 'japanese', false);
+    await aPixelShortOfScale3(tall);
 
     // A phone of 360 x 640 points in Korean: the whole way, then a reload.
     let phone = await open(browser, 360, 640, 2.625, url + 'index.html');

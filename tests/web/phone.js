@@ -49,16 +49,19 @@ function finish() {
   process.exit(failures ? 1 : 0);
 }
 
-// The phone's page: the screen's letterbox as the game computes it, in CSS pixels.
-// Screenshots go to `outDir`.
+// The screen's letterbox on a page of this size as the game computes it, in device pixels: a
+// whole scale is taken up to three pixels short of it.
+function letterbox(width, height, ratio) {
+  const outW = Math.round(width * ratio), outH = Math.round(height * ratio);
+  const whole = Math.min(Math.floor((outW + 3) / 360), Math.floor((outH + 3) / 640));
+  const scale = whole >= 1 ? whole : Math.min(outW / 360, outH / 640);
+  return { scale, x0: Math.floor((outW - 360 * scale) / 2), y0: Math.floor((outH - 640 * scale) / 2) };
+}
+
+// The phone's page, and where the screen lies on it. Screenshots go to `outDir`.
 class Phone {
   constructor(page, width, height, ratio, outDir) {
-    Object.assign(this, { page, width, height, ratio, outDir, errors: [] });
-    const outW = Math.round(width * ratio), outH = Math.round(height * ratio);
-    const fits = Math.min(outW / 360, outH / 640);
-    this.scale = fits >= 1 ? Math.floor(fits) : fits;
-    this.x0 = Math.floor((outW - 360 * this.scale) / 2);
-    this.y0 = Math.floor((outH - 640 * this.scale) / 2);
+    Object.assign(this, { page, width, height, ratio, outDir, errors: [] }, letterbox(width, height, ratio));
     page.on('pageerror', (e) => this.errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') this.errors.push(m.text()); });
   }
@@ -141,4 +144,4 @@ async function boxShown(phone, name) {
   return card.r + card.g + card.b > corner.r + corner.g + corner.b + 150;
 }
 
-module.exports = { check, sleep, serve, launch, finish, Phone, frameWaits, boxButtonY, boxShown };
+module.exports = { check, sleep, serve, launch, finish, Phone, letterbox, frameWaits, boxButtonY, boxShown };
