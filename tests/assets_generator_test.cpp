@@ -215,6 +215,33 @@ TEST(AssetsArt, TheFallingSnowShowsAtEveryDarkness) {
   }
 }
 
+// Every level strip of the difficulty screen, in both languages, keeps its words inside it:
+// between where the longest words may end and the strip's border, each row of the band of
+// the title and the line under it is the bare strip, the colour it has at its left edge.
+TEST(AssetsArt, EveryLevelStripsWordsEndInsideTheStrip) {
+  using platform::Sprite;
+  platform::RunOptions o;
+  o.assets_dir = SNAKE_ASSETS;
+  o.data_dir = testing_support::fresh_dir("assets-strips");
+  platform::HeadlessSession session(o);
+  for (const int frame : {0, 1}) {
+    session.begin_picture();
+    auto& r = session.platform().renderer();
+    for (int level = 1; level <= 5; ++level)
+      r.draw_sprite_part(Sprite::difficult, frame, 0, 95 * (level - 1), 252, 95, 0, 95 * (level - 1));
+    session.end_picture();
+    for (int level = 1; level <= 5; ++level) {
+      SCOPED_TRACE((frame ? "Japanese level " : "Korean level ") + std::to_string(level));
+      int stray = 0;
+      for (int y = 12; y < 56; ++y) {
+        const int row = 95 * (level - 1) + y;
+        for (int x = 244; x < 249; ++x) stray += session.pixel(x, row) == session.pixel(7, row) ? 0 : 1;
+      }
+      EXPECT_EQ(stray, 0);
+    }
+  }
+}
+
 // A piece of the board as a player sees it: which of its 31 x 31 pixels are drawn inside its
 // dark ink outline, and its main colour (the commonest of them).
 struct Piece {

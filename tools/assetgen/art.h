@@ -20,6 +20,9 @@ inline constexpr int skin_count = 137;
 // Text with a one-pixel dark outline, in the CJK face (any script) or the pixel font.
 Image outlined_text(std::string_view utf8, int size, Rgba colour, Rgba edge, bool bold = true);
 Image outlined_pixel_text(std::string_view text, int scale, Rgba colour, Rgba edge);
+// Outlined text in a space `width` pixels wide: as outlined_text draws it where it fits; where
+// it would run past, its letters drawn narrower, at their own height, just enough to fit.
+Image fitted_text(std::string_view utf8, int size, Rgba colour, Rgba edge, int width);
 // A Korean and a Japanese caption on one line, a dot between, each in its own face (so kanji
 // take their Japanese forms), anti-aliased when `smooth`; a clear edge draws no outline.
 Image caption_pair(std::string_view korean, std::string_view japanese, int size, Rgba colour, Rgba edge,

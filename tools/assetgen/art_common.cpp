@@ -1,6 +1,7 @@
 // art_common.cpp -- shared painting helpers: outlined text, snowy panels, flakes and sparkles.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "art.h"
@@ -11,6 +12,16 @@ namespace assetgen {
 
 Image outlined_text(std::string_view utf8, int size, Rgba colour, Rgba edge, bool bold) {
   return with_outline(cjk_text(utf8, size, colour, TextStyle{bold, false}), edge, 1, true);
+}
+
+Image fitted_text(std::string_view utf8, int size, Rgba colour, Rgba edge, int width) {
+  Image t = outlined_text(utf8, size, colour, edge);
+  // No narrower than half the font's width: past that a line wants fewer words instead.
+  for (int across_dpi = 71; t.width() > width && across_dpi >= 36; --across_dpi)
+    t = with_outline(cjk_text(utf8, size, colour, TextStyle{true, false, across_dpi}), edge, 1, true);
+  if (t.width() > width)
+    throw std::runtime_error("\"" + std::string(utf8) + "\" does not fit in " + std::to_string(width) + " pixels");
+  return t;
 }
 
 Image caption_pair(std::string_view korean, std::string_view japanese, int size, Rgba colour, Rgba edge,

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "platform/text_faces.h"
 #include "text.h"
@@ -20,13 +21,14 @@ using platform::TextFace;
 std::mutex font_mutex;
 bool fonts_open = false;
 platform::FontChoice faces[platform::text_face_count];
-std::map<std::pair<TextFace, int>, TTF_Font*> cache;
+std::map<std::tuple<TextFace, int, int>, TTF_Font*> cache;
 
-TTF_Font* font_for(TextFace face, int size) {
-  auto& f = cache[{face, size}];
+TTF_Font* font_for(TextFace face, int size, int across_dpi) {
+  auto& f = cache[{face, size, across_dpi}];
   if (!f) {
     const platform::FontChoice& file = faces[static_cast<int>(face)];
-    f = TTF_OpenFontIndex(file.file.c_str(), size, file.index);
+    f = across_dpi ? TTF_OpenFontIndexDPI(file.file.c_str(), size, file.index, across_dpi, 72)
+                   : TTF_OpenFontIndex(file.file.c_str(), size, file.index);
     if (!f) throw std::runtime_error("cannot open font " + file.file + ": " + TTF_GetError());
     TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
   }
@@ -58,7 +60,7 @@ void close_fonts() {
 Image cjk_text(std::string_view utf8, int size, Rgba colour, TextStyle style) {
   open_fonts();
   std::lock_guard lock(font_mutex);
-  TTF_Font* f = font_for(platform::face_of_text(utf8), size);
+  TTF_Font* f = font_for(platform::face_of_text(utf8), size, style.across_dpi);
   TTF_SetFontStyle(f, style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   const std::string text(utf8);
   const SDL_Color white{255, 255, 255, 255};

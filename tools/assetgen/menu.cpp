@@ -101,7 +101,10 @@ void moon(Image& img, int cx, int cy) {
   sparkle(img, cx + 12, cy - 8, 2, pal::white);
 }
 
-// One strip of the difficulty screen: 252 x 95, its level, its name and what it adds.
+// One strip of the difficulty screen: 252 x 95, its level, its name and what it adds. The
+// words start right of the badge and end clear of the border, four pixels inside it.
+constexpr int strip_text_x = 74, strip_text_end = 244;
+
 Image strip(int level, bool japanese) {
   Image img(252, 95);
   const Rgba tops[5] = {pal::green, pal::teal, pal::blue, pal::navy, pal::berry};
@@ -116,10 +119,11 @@ Image strip(int level, bool japanese) {
                             "장애물 + 어둠 + 라이벌"};
   const char* adds_ja[5] = {"ハードルなし", "ハードル: 長さ5ごと", "ハードル: 5ごと + 8ごと",
                             "ハードル + 暗闇", "ハードル + 暗闇 + ライバル"};
-  const Image name = outlined_text(japanese ? names_ja[level - 1] : names_ko[level - 1], 14, pal::white, pal::ink);
-  img.blit(name, 74, 14);
-  const Image adds = outlined_text(japanese ? adds_ja[level - 1] : adds_ko[level - 1], 12, pal::sand, pal::ink);
-  img.blit(adds, 74, 38);
+  const int text_width = strip_text_end - strip_text_x;
+  const Image name = fitted_text(japanese ? names_ja[level - 1] : names_ko[level - 1], 14, pal::white, pal::ink, text_width);
+  img.blit(name, strip_text_x, 14);
+  const Image adds = fitted_text(japanese ? adds_ja[level - 1] : adds_ko[level - 1], 12, pal::sand, pal::ink, text_width);
+  img.blit(adds, strip_text_x, 38);
   // Pictures of what the level brings.
   int x = 74;
   if (level == 1) {

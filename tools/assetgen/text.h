@@ -16,6 +16,9 @@ Image pixel_text(std::string_view text, Rgba colour, int scale = 1);
 struct TextStyle {
   bool bold = false;
   bool smooth = false;  // anti-aliased; otherwise crisp one-bit pixels
+  // Below 72, the letters drawn narrower at their own height (at 72 points an inch across
+  // to 72 up and down a letter is as wide as the font makes it); 0 leaves them as they are.
+  int across_dpi = 0;
 };
 
 // UTF-8 text of `size` pixels in the face the game would draw it in (Korean when it holds
