@@ -2,13 +2,14 @@
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
 // swipes, whose sounds reach the page below full scale; a message box waits in the canvas,
-// sharp also when the phone turns;
-// the back gesture pauses the round, and so does the page hidden (silent meanwhile) and shown
-// again, its music going on; a reload keeps the language and the high score and is served by
-// the service worker; a second tab waits, saying why, until the first is closed, then plays
-// on with the saves (the first reloaded in front meanwhile keeps the game); the data reset's question is answered no by a tap and yes by
-// the Enter key. A second phone left alone on the main menu meanwhile meets the idle message
-// and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
+// sharp also when the phone turns; the maker's page opens without reaching back into the
+// game's tab; the back gesture pauses the round, and so does the page hidden (silent
+// meanwhile) and shown again, its music going on; a reload keeps the language and the high
+// score and is served by the service worker; a second tab waits, saying why, until the first
+// is closed, then plays on with the saves (the first reloaded in front meanwhile keeps the
+// game); the data reset's question is answered no by a tap and yes by the Enter key. A second
+// phone left alone on the main menu meanwhile meets the idle message and closes it with a
+// tap. Screenshots (kept in OUT_DIR) are checked by region.
 //
 // usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -158,6 +159,27 @@ async function messageBox(phone) {
   check(await shown() > opened, 'the back gesture closes the box and the frames go on');
   const s = await phone.state();
   check(s.menu[2] === 1, 'the main menu is still there');
+}
+
+// The maker's picture opens the maker's page in a tab of its own, which cannot reach back
+// into the game's tab (no opener); the back gesture returns to the main menu.
+async function makerPage(phone, browser) {
+  await sleep(1200);  // the main menu's buttons are at rest
+  await phone.tap(60, 366);
+  await phone.waitFor('the maker screen', (s) => s.menu[5] === 1);
+  await sleep(1500);  // the picture has slid in
+  const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+  // The tab opens while the finger is down: the browser may refuse the finger's lifting.
+  await phone.tap(180, 320).catch(() => {});
+  const target = await Promise.race([opened, sleep(5000).then(() => null)]);
+  const tab = target && (await target.page());
+  const opener = tab ? await tab.evaluate(() => window.opener !== null).catch(() => 'unknown') : 'no tab';
+  check(opener === false, `the maker's page opens in a tab of its own without the game's tab as its opener (${opener})`);
+  if (tab) await tab.close();
+  await phone.page.bringToFront();
+  await phone.page.goBack();
+  await phone.waitFor('the main menu after the maker screen', (s) => s.menu[2] === 1);
+  await sleep(1200);  // its buttons are at rest again
 }
 
 // The data reset of the system console, asked before it is done: no (a tap on its button)
@@ -380,6 +402,7 @@ async function main() {
     await firstStart(phone, 'korean', true);
     console.log(`main menu: ${await framesPerSecond(phone)} frames a second`);
     await messageBox(phone);
+    await makerPage(phone, browser);
     const best = await playRound(phone);
     // The round's sounds reach the page, every sample below full scale: the limiter at the end
     // of the mix keeps them under 0.98 however many play at once.

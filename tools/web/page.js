@@ -155,6 +155,11 @@ const startSound = () => {
 for (const type of ['touchend', 'pointerup', 'keydown'])
   window.addEventListener(type, startSound, true);
 
+// The maker's page (SDL_OpenURL) opens in a tab of its own that cannot reach back into the
+// game's: with the opener, the page opened could send this tab anywhere.
+const openTab = window.open.bind(window);
+window.open = (url, target) => openTab(url, target, 'noopener');
+
 // Nothing on the page scrolls, zooms or selects: every touch is the game's.
 for (const type of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu'])
   document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
