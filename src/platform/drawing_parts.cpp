@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/drawing.h"
 #include "platform/plain_text.h"
 
@@ -39,6 +42,23 @@ void check_named_face(const FontChoice& font, TextFace face) {
                        how_to_fix + ")");
 }
 
+// Started from the desktop's menu, the game has no terminal to say why it does not start (a
+// game already open on the same saves, a missing font): the line goes into a box as well,
+// SDL's own, as there is no window to draw the game's card in. The start fails all the same.
+int run_window_saying_why_not(const RunOptions& options, const AppFactory& make_app) {
+  try {
+    return run_window(options, make_app);
+  } catch (const StartupError& e) {
+#ifndef __EMSCRIPTEN__
+    std::string why = e.what();
+    if (why.starts_with("snake: ")) why.erase(0, 7);
+    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Snowfield Snake", why.c_str(), nullptr);
+#endif
+    throw;
+  }
+}
+
 }  // namespace
 
 void settle_processor_features() { SDL_HasSSE2(); }
@@ -46,8 +66,8 @@ void settle_processor_features() { SDL_HasSSE2(); }
 }  // namespace platform
 
 const platform::Drawing* snake_drawing_parts() {
-  static const platform::Drawing parts{platform::open_software_canvas, platform::run_window,
-                                       platform::run_export, platform::clip_kind,
-                                       platform::check_named_face};
+  static const platform::Drawing parts{platform::open_software_canvas,
+                                       platform::run_window_saying_why_not, platform::run_export,
+                                       platform::clip_kind, platform::check_named_face};
   return &parts;
 }

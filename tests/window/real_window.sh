@@ -10,7 +10,8 @@
 #                   count as input) the idle message is drawn inside the window, and SIGTERM
 #                   ends the game at once with its settings whole and the frame that waited
 #                   for the message in its --dump
-#   second          a second game on the same data directory says so and stops, no window
+#   second          a second game on the same data directory says so on stderr and in a box,
+#                   opens no window of its own and stops once the box is closed
 #   minimised       a minimised window runs no frames and all but sleeps; shown again, the
 #                   frames go on
 #   bigscale        --scale 3 and --scale 16 on a display too small for them open the window at
@@ -217,14 +218,29 @@ case $case_name in
     ;;
   second)
     start_game --scale 1
+    timeout 30 "$binary" --data-dir "$work/data" --scale 1 >"$work/second.log" 2>&1 &
+    second=$!
+    pids+=($second)
+    # The box: a window of the game's name that is not the game's (xdotool finds only the latter).
+    box() {
+      xwininfo -root -tree | awk '/"Snowfield Snake"/{print $1}' |
+        while read -r id; do [ $((id)) -eq "$win" ] || echo $((id)); done | head -1
+    }
+    box_up() { [ -n "$(box)" ]; }
+    wait_for 10 box_up || fail "the second game showed no box: $(cat "$work/second.log")"
+    import -window "$(box)" "$work/second-box.png"
+    box_width=$(identify -format %w "$work/second-box.png")
+    [ "$box_width" -gt 300 ] || fail "the box is $box_width pixels wide, too narrow for its line"
+    xdotool windowactivate --sync "$(box)" key Return
     code=0
-    timeout 10 "$binary" --data-dir "$work/data" --scale 1 >"$work/second.log" 2>&1 || code=$?
+    wait "$second" || code=$?
     [ $code -eq 1 ] || fail "a second game on the same data directory ended with $code"
+    box_up && fail "the box is still up"
     [ "$(wc -l <"$work/second.log")" -eq 1 ] && grep -q "another game" "$work/second.log" ||
       fail "the second game did not say why in one line: $(cat "$work/second.log")"
     [ "$(xdotool search --name "Snowfield Snake" | wc -l)" -eq 1 ] || fail "the second game opened a window"
     alive || fail "the first game ended"
-    echo "a second game on the same data directory stops at once: $(cat "$work/second.log")"
+    echo "a second game on the same data directory says so in a box and stops once it is closed: $(cat "$work/second.log")"
     ;;
   minimised)
     printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
