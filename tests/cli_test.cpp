@@ -605,6 +605,27 @@ TEST(CliHeadless, SavesGoToTheUsersDataDirectoryWithoutADataDir) {
   }
 }
 
+// The viewer of a file given on the command line is what was asked for: its back key ends the
+// game there and then (after the cancel sound), rather than leading to menus whose rounds,
+// high scores and achievements nothing could keep.
+TEST(CliReplay, TheBackKeyEndsTheGameWatchingAFile) {
+  const std::string round = std::string(SNAKE_GOLDEN) + "/../regression/level1_cleared/replay.txt";
+  const auto data = fresh_dir("watch-back-data");
+  const auto out = fresh_dir("watch-back-out");
+  write_file(out, "input.txt", "300 key back\n");
+  const auto e = snake(headless(data) + " --nodraw --replay " + round + " --input " + out +
+                       "/input.txt --frames 2000 --events " + out + "/events.jsonl --dump " + out +
+                       "/dump.jsonl");
+  ASSERT_EQ(e.code, 0) << e.err;
+  EXPECT_EQ(nlohmann::json::parse(read_file(out, "dump.jsonl"))["frame"], 300)
+      << "the last frame run";
+  const auto events = testing_support::json_lines(out + "/events.jsonl");
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events.back(), (nlohmann::json{{"frame", 300}, {"event", "exit"}}));
+  EXPECT_EQ(events[events.size() - 2]["name"], "cancel_bgm");
+  EXPECT_TRUE(fs::is_empty(data));
+}
+
 TEST(CliHeadless, HelpAndVersionExitWithZero) {
   auto e = snake("--help");
   EXPECT_EQ(e.code, 0);

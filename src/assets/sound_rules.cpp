@@ -63,7 +63,11 @@ void voice_line_tap(core::Controller& g, bool only_when_character0_silent) {
 void cancel_sound_wait(core::Controller& g) {
   if (!effects_on(g)) return;
   g.audio().play(Sound::cancel_bgm);
-  while (g.audio().is_playing(Sound::cancel_bgm)) g.audio().idle_one_frame();
+  hear_out(g, Sound::cancel_bgm);
+}
+
+void hear_out(core::Controller& g, Sound sound) {
+  while (g.audio().is_playing(sound)) g.audio().idle_one_frame();
 }
 
 }  // namespace assets

@@ -31,6 +31,8 @@ void stop_music(core::Controller& g);   // whatever the option
 void voice_line_tap(core::Controller& g, bool only_when_character0_silent);
 // With sound effects on: plays `cancel_bgm` and holds the frame until it has finished.
 void cancel_sound_wait(core::Controller& g);
+// Holds the frame until `sound` has finished, where it plays.
+void hear_out(core::Controller& g, platform::Sound sound);
 
 // The voice zone shared by the main menu, the high score and the options screens.
 bool in_voice_zone(double x, double y);

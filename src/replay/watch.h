@@ -17,7 +17,10 @@ namespace replay {
 // memory.
 void open_viewer_alone(core::Controller& g, std::optional<int> level);
 
-// The game, with the viewer's controls, whose start-up opens the viewer alone.
+// The game, with the viewer's controls, whose start-up opens the viewer alone. The back key
+// that leaves the viewer ends the game: the round asked for has been watched, and the
+// menus it would lead to play rounds that nothing could keep, as the data directory is only
+// watched.
 class Watcher : public ViewerControls {
  public:
   Watcher(platform::Platform& p, std::optional<int> level) : ViewerControls(p), level_(level) {}
@@ -25,6 +28,7 @@ class Watcher : public ViewerControls {
     ViewerControls::start_up();
     open_viewer_alone(game(), level_);
   }
+  void frame() override;
 
  private:
   std::optional<int> level_;
