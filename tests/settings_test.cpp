@@ -175,3 +175,36 @@ TEST(Settings, AFileMovedAsideIsToldInTheChosenLanguage) {
     EXPECT_EQ(read_file(game.data_dir(), "setting.ini.damaged"), "[system]\nbuild = 1\n\x01\n");
   }
 }
+
+// The window names the folder a player can open; the page, whose saves lie in the browser's
+// storage, names none (a path such as /save/setting.ini.damaged leads nowhere there).
+TEST(Settings, FileTroublesNameAFolderOnlyInTheWindow) {
+  const platform::SetAside set_aside{"setting.ini", "/save/setting.ini.damaged"};
+  platform::SetAside set_aside_on_page = set_aside;
+  set_aside_on_page.browser = true;
+  struct Case {
+    const char* what;
+    settings::FileTroubleText text;
+    std::string named;             // in both languages
+    const char *korean, *japanese;  // said instead of a folder, or nothing
+  };
+  const Case cases[] = {
+      {"set aside, window", settings::set_aside_text(set_aside), "/save/setting.ini.damaged", nullptr,
+       nullptr},
+      {"set aside, page", settings::set_aside_text(set_aside_on_page), "setting.ini", "브라우저의 저장 공간",
+       "ブラウザの保存領域"},
+      {"save failure, window", settings::save_failure_text({"/save"}), "/save", nullptr, nullptr},
+      {"save failure, page", settings::save_failure_text({"/save", true}), "", "이 브라우저", "このブラウザ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& text : {c.text.korean, c.text.japanese}) {
+      EXPECT_NE(text.find(c.named), std::string::npos) << text;
+      EXPECT_EQ(text.find("/save") != std::string::npos, c.korean == nullptr) << text;
+    }
+    if (c.korean) {
+      EXPECT_NE(c.text.korean.find(c.korean), std::string::npos) << c.text.korean;
+      EXPECT_NE(c.text.japanese.find(c.japanese), std::string::npos) << c.text.japanese;
+    }
+  }
+}

@@ -144,28 +144,36 @@ void store_lottery_result(Controller& g) {
 }
 
 namespace {
-void tell(Controller& g, const std::string& korean, const std::string& japanese) {
+void tell(Controller& g, const FileTroubleText& text) {
   if (in_korean(g)) {
-    g.io.dialogs().message(korean);
+    g.io.dialogs().message(text.korean);
   } else if (in_japanese(g)) {
-    g.io.dialogs().message(japanese);
+    g.io.dialogs().message(text.japanese);
   } else {
-    g.io.dialogs().message(korean + "\r\n" + japanese);
+    g.io.dialogs().message(text.korean + "\r\n" + text.japanese);
   }
 }
 }  // namespace
 
+FileTroubleText set_aside_text(const platform::SetAside& file) {
+  if (file.browser)
+    return {file.name + " 파일을 다 읽을 수 없어서 원본을 이 브라우저의 저장 공간에 따로 옮겨 두었습니다.",
+            file.name + " を読み切れなかったため、元のファイルをこのブラウザの保存領域に別に残しました。"};
+  return {file.name + " 파일을 다 읽을 수 없어서 원본을 " + file.kept_as + "(으)로 옮겨 두었습니다.",
+          file.name + " を読み切れなかったため、元のファイルを " + file.kept_as + " として残しました。"};
+}
+
+FileTroubleText save_failure_text(const platform::SaveFailure& failure) {
+  const std::string korean = failure.browser ? "이 브라우저" : failure.dir;
+  const std::string japanese = failure.browser ? "このブラウザ" : failure.dir;
+  return {korean + "에 저장할 수 없어서 이번 진행 상황은 남지 않습니다.",
+          japanese + "に保存できないため、今回の進行状況は残りません。"};
+}
+
 void tell_file_troubles(Controller& g) {
   auto& files = g.io.files();
-  for (const auto& file : files.take_set_aside())
-    tell(g, file.name + " 파일을 다 읽을 수 없어서 원본을 " + file.kept_as + "(으)로 옮겨 두었습니다.",
-         file.name + " を読み切れなかったため、元のファイルを " + file.kept_as + " として残しました。");
-  if (const auto failure = files.take_save_failure()) {
-    const std::string korean = failure->browser ? "이 브라우저" : failure->dir;
-    const std::string japanese = failure->browser ? "このブラウザ" : failure->dir;
-    tell(g, korean + "에 저장할 수 없어서 이번 진행 상황은 남지 않습니다.",
-         japanese + "に保存できないため、今回の進行状況は残りません。");
-  }
+  for (const auto& file : files.take_set_aside()) tell(g, set_aside_text(file));
+  if (const auto failure = files.take_save_failure()) tell(g, save_failure_text(*failure));
 }
 
 }  // namespace core::settings

@@ -2,9 +2,11 @@
 // the screens make. Each group opens its file, does its accesses in order and saves it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/ini_file.h"
+#include "platform/platform.h"
 
 namespace core {
 class Controller;
@@ -104,5 +106,12 @@ void store_lottery_result(Controller& g);
 // data directory that was moved aside before being written over because it could not be
 // read whole, and once when saving there has begun to fail.
 void tell_file_troubles(Controller& g);
+// The text of those boxes, in Korean and in Japanese. The page names no folder: its saves lie
+// in the browser's storage, which the player cannot open.
+struct FileTroubleText {
+  std::string korean, japanese;
+};
+FileTroubleText set_aside_text(const platform::SetAside& file);
+FileTroubleText save_failure_text(const platform::SaveFailure& failure);
 
 }  // namespace core::settings

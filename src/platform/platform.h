@@ -196,6 +196,7 @@ class Audio {
 struct SetAside {
   std::string name;     // the file's plain name, as the game knows it
   std::string kept_as;  // where the original now lies
+  bool browser = false;  // the page's: kept in the browser's storage, which the player cannot open
 };
 
 // Saves that could not be kept, told to the player once: where they were to be kept.

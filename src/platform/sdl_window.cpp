@@ -84,6 +84,12 @@ class WindowFiles : public DataDirectory {
     told_ = true;
     return SaveFailure{dir(), true};
   }
+  // A file set aside stays in the browser's storage too, where the player cannot look.
+  std::vector<SetAside> take_set_aside() override {
+    auto set_aside = DataDirectory::take_set_aside();
+    for (auto& file : set_aside) file.browser = true;
+    return set_aside;
+  }
 
  private:
   bool told_ = false;
