@@ -176,6 +176,8 @@ class SdlWindowPlatform : public Platform, public RunHost {
     restart_requested_ = true;
     log_.add({{"event", "restart"}});
   }
+  // The --events log closed; false, after a line on stderr, when some of it could not be written.
+  bool close_outputs() { return log_.close(); }
 
   // Turns the window's events into input for the next frame.
   void take_event(const SDL_Event& e) {
@@ -570,7 +572,8 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
   }
-  return loop.status();
+  // An event log short of what the game wrote (a full disk) is no success, as headless.
+  return p->close_outputs() ? loop.status() : 1;
 }
 #endif
 

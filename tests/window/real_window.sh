@@ -18,6 +18,7 @@
 #                   the largest scale that fits, said once, its title bar on the screen
 #   smallscreen     --scale 1 on a display shorter than that shrinks the window to fit, said
 #                   once, its title bar on the screen
+#   fulldisk        an --events log on a full disk ends the game with 1, said once on stderr
 #   focus           another window given the keyboard leaves the main menu running as it was,
 #                   but pauses a round the player steers, as the back key does
 # Exits 77 (skipped) only when no X server can be started.
@@ -68,12 +69,19 @@ alive() { [ -e /proc/$game/status ] && ! grep -q '^State:.*Z' /proc/$game/status
 ended() { ! alive; }
 start_game() {
   # A background job starts with SIGINT ignored; a game run from a terminal has it as usual.
-  env --default-signal=INT "$binary" --data-dir "$work/data" --seed 1 --day 1 --events "$work/events.txt" "$@" \
+  env --default-signal=INT "$binary" --data-dir "$work/data" --seed 1 --day 1 --events "${events:-$work/events.txt}" "$@" \
     >"$work/game.log" 2>&1 &
   game=$!
   pids+=($game)
   wait_for 10 xdotool search --name "Snowfield Snake" || fail "no window appeared: $(cat "$work/game.log")"
   win=$(xdotool search --name "Snowfield Snake" | head -1)
+}
+# Ctrl+C in the terminal; `code` is what the game then exits with.
+end_with_sigint() {
+  kill -INT "$game"
+  code=0
+  wait_for 5 ended || fail "SIGINT did not end the game"
+  wait "$game" || code=$?
 }
 window_size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 size_is() { [ "$(window_size)" = "$1" ]; }  # asked anew each time wait_for tries
@@ -144,10 +152,7 @@ case $case_name in
       fail "the window's class ($(xprop -id "$win" WM_CLASS)) is not its menu entry's (\"$class\")"
     click_japanese
     # Ctrl+C in the terminal ends the game as the close button does.
-    kill -INT "$game"
-    code=0
-    wait_for 5 ended || fail "SIGINT did not end the game"
-    wait "$game" || code=$?
+    end_with_sigint
     [ $code -eq 0 ] || fail "the game ended with $code after SIGINT"
     last=$(dumped_frame)
     [ "$last" -gt 100 ] || fail "the dump holds frame $last"
@@ -241,6 +246,17 @@ case $case_name in
     [ "$(xdotool search --name "Snowfield Snake" | wc -l)" -eq 1 ] || fail "the second game opened a window"
     alive || fail "the first game ended"
     echo "a second game on the same data directory says so in a box and stops once it is closed: $(cat "$work/second.log")"
+    ;;
+  fulldisk)
+    # An event log that cannot be written whole ends the window's game with 1, said once.
+    events=/dev/full start_game --scale 1
+    sleep_to_rest
+    end_with_sigint
+    [ $code -eq 1 ] || fail "the game ended with $code though its event log could not be written"
+    said="snake: cannot write /dev/full (No space left on device)"
+    [ "$(grep -cxF "$said" "$work/game.log")" -eq 1 ] ||
+      fail "the game did not say once why its event log is short: $(cat "$work/game.log")"
+    echo "an event log on a full disk ended the window's game with 1: $said"
     ;;
   minimised)
     printf '[system]\nlanguage = 1\ntutorial = 1\n' >"$work/data/setting.ini"
