@@ -78,9 +78,18 @@ class Phone {
     check(false, `${what} (timed out)`);
     return s;
   }
+  // Until the page has shown another frame, so that a slow machine (a frame of 50 ms or more)
+  // still sees a press, each move and the release in frames of their own.
+  async nextFrame(ms = 1000) {
+    const shown = () => this.page.evaluate(() => snakeStats.shown);
+    const before = await shown(), end = Date.now() + ms;
+    while ((await shown()) === before && Date.now() < end) await sleep(5);
+  }
   async tap(x, y) {
     const [cx, cy] = this.css(x, y);
-    await this.page.touchscreen.tap(cx, cy);
+    await this.page.touchscreen.touchStart(cx, cy);
+    await this.nextFrame();
+    await this.page.touchscreen.touchEnd();
     await sleep(120);
   }
   // A finger drawn 60 screen pixels from (x, y) in a direction (0 down, 1 left, 2 right, 3 up).
@@ -89,10 +98,12 @@ class Phone {
     const [cx, cy] = this.css(x, y);
     const [ex, ey] = this.css(x + 60 * dx, y + 60 * dy);
     await this.page.touchscreen.touchStart(cx, cy);
+    await this.nextFrame();
     for (let i = 1; i <= 4; i++) {
       await this.page.touchscreen.touchMove(cx + (ex - cx) * i / 4, cy + (ey - cy) * i / 4);
       await sleep(20);
     }
+    await this.nextFrame();
     await this.page.touchscreen.touchEnd();
   }
   async shot(name) {
