@@ -170,37 +170,47 @@ int run_export(platform::RunOptions options, const platform::ClipOptions& clip,
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App cli{"snake: a snake game for a portrait 360 x 640 screen"};
-  cli.set_version_flag("--version", version_line);
-  // Every bad argument is one line in the form of the other usage errors.
-  cli.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return "snake: " + std::string(e.what()) + " (see snake --help)\n";
-  });
+// What the command line asked for, as parsed: the run's options, the values that only count
+// when their option was given, and the options themselves, to ask whether they were.
+struct CommandLine {
   platform::RunOptions o;
+  platform::ClipOptions clip;
   std::uint64_t seed = 0;
-  int day = 0, scale = 0;
+  int day = 0, scale = 0, level = 0;
   long long frames = 0, screenshot_at = 0;
+  double clip_to = 0;
   std::string dump_at, draw_list_at, timedemo, replay_file;
-  int level = 0;
   bool headless = false, nodraw = false;
+  CLI::Option *seed_opt = nullptr, *day_opt = nullptr, *frames_opt = nullptr, *dump_at_opt = nullptr,
+              *shot_at_opt = nullptr, *draw_list_at_opt = nullptr, *scale_opt = nullptr,
+              *timedemo_opt = nullptr, *level_opt = nullptr, *export_opt = nullptr,
+              *from_opt = nullptr, *to_opt = nullptr, *fps_opt = nullptr;
+
+  bool timedemo_mode() const { return timedemo_opt->count() != 0; }
+  bool export_mode() const { return export_opt->count() != 0; }
+  // The level a watched round is played back at; by default the saved settings'.
+  std::optional<int> watched_level() const {
+    return level_opt->count() ? std::optional<int>(level) : std::nullopt;
+  }
+};
+
+void add_options(CLI::App& cli, CommandLine& c) {
+  auto& o = c.o;
   cli.add_option("--data-dir", o.data_dir, "Directory of the saved settings and replay")
       ->type_name("DIR")
       ->check(a_directory);
   cli.add_option("--assets", o.assets_dir, "Directory of the generated art and sound")
       ->type_name("DIR")
       ->check(a_path);
-  auto* seed_opt = cli.add_option("--seed", seed, "Seed for every random draw (reproducible runs)")
-                       ->type_name("N")
-                       ->check(whole_from_to(0, std::numeric_limits<std::uint64_t>::max()));
-  auto* day_opt = cli.add_option("--day", day, "Day of the month the game sees (1 to 31)")
-                      ->type_name("D")
-                      ->check(whole_from_to(1, 31));
-  cli.add_flag("--headless", headless, "Run without a window, as fast as possible");
-  auto* frames_opt =
-      cli.add_option("--frames", frames, "Stop after frame N")->type_name("N")->check(whole_at_least(1));
+  c.seed_opt = cli.add_option("--seed", c.seed, "Seed for every random draw (reproducible runs)")
+                   ->type_name("N")
+                   ->check(whole_from_to(0, std::numeric_limits<std::uint64_t>::max()));
+  c.day_opt = cli.add_option("--day", c.day, "Day of the month the game sees (1 to 31)")
+                  ->type_name("D")
+                  ->check(whole_from_to(1, 31));
+  cli.add_flag("--headless", c.headless, "Run without a window, as fast as possible");
+  c.frames_opt =
+      cli.add_option("--frames", c.frames, "Stop after frame N")->type_name("N")->check(whole_at_least(1));
   cli.add_option("--input", o.input, "Input script (headless)")->type_name("FILE")->check(a_path);
   cli.add_option("--events", o.events, "Write the platform events as JSON lines")
       ->type_name("FILE")
@@ -208,134 +218,140 @@ int main(int argc, char** argv) {
   cli.add_option("--dump", o.dump, "Write the state as JSON lines after chosen frames")
       ->type_name("FILE")
       ->check(a_path);
-  auto* dump_at_opt =
-      cli.add_option("--dump-at", dump_at, "Frames to dump (default: the last frame run)")
+  c.dump_at_opt =
+      cli.add_option("--dump-at", c.dump_at, "Frames to dump (default: the last frame run)")
           ->type_name("F1,F2,...")
           ->check(frame_numbers);
   cli.add_option("--screenshot", o.screenshot, "Write the frame as shown as a PNG (headless)")
       ->type_name("FILE")
       ->check(a_path);
-  auto* shot_at_opt = cli.add_option("--screenshot-at", screenshot_at,
-                                     "Frame of the screenshot (default: the last frame run)")
-                          ->type_name("F")
-                          ->check(whole_at_least(1));
+  c.shot_at_opt = cli.add_option("--screenshot-at", c.screenshot_at,
+                                 "Frame of the screenshot (default: the last frame run)")
+                      ->type_name("F")
+                      ->check(whole_at_least(1));
   cli.add_option("--draw-list", o.draw_list,
                  "Write every drawing of chosen frames as JSON lines (headless)")
       ->type_name("FILE")
       ->check(a_path);
-  auto* draw_list_at_opt =
-      cli.add_option("--draw-list-at", draw_list_at, "Frames of the draw list (default: the first)")
+  c.draw_list_at_opt =
+      cli.add_option("--draw-list-at", c.draw_list_at, "Frames of the draw list (default: the first)")
           ->type_name("F1,F2,...")
           ->check(frame_numbers);
   cli.add_option("--frame-times", o.frame_times,
                  "Write the microseconds each frame took, one line per frame (headless)")
       ->type_name("FILE")
       ->check(a_path);
-  cli.add_flag("--nodraw", nodraw, "Run the frames without drawing (headless)");
+  cli.add_flag("--nodraw", c.nodraw, "Run the frames without drawing (headless)");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-  auto* scale_opt =
-      cli.add_option("--scale", scale, "Window size in multiples of 360 x 640 (1 to 16)")
-          ->type_name("K")
-          ->check(whole_from_to(1, 16));
-  auto* timedemo_opt = cli.add_option("--timedemo", timedemo,
-                                      "Play a saved round back as fast as possible and report "
-                                      "(default: replay.txt of the data directory)")
-                           ->expected(0, 1)
-                           ->type_name("[FILE]");
-  cli.add_option("--replay", replay_file,
+  c.scale_opt = cli.add_option("--scale", c.scale, "Window size in multiples of 360 x 640 (1 to 16)")
+                    ->type_name("K")
+                    ->check(whole_from_to(1, 16));
+  c.timedemo_opt = cli.add_option("--timedemo", c.timedemo,
+                                  "Play a saved round back as fast as possible and report "
+                                  "(default: replay.txt of the data directory)")
+                       ->expected(0, 1)
+                       ->type_name("[FILE]");
+  cli.add_option("--replay", c.replay_file,
                  "Open the replay viewer on this saved round instead of the data directory's "
                  "replay.txt; the data directory is then never written")
       ->type_name("FILE")
       ->check(a_path);
-  auto* level_opt = cli.add_option("--level", level,
-                                   "Difficulty (1 to 5) of the round watched with --replay, "
-                                   "--timedemo or --export (default: the saved settings')")
-                        ->type_name("N")
-                        ->check(whole_from_to(1, 5));
-  platform::ClipOptions clip;
-  double clip_to = 0;
-  auto* export_opt = cli.add_option("--export", clip.path,
-                                    "Render the saved round (the --replay file, else the data "
-                                    "directory's) headless into an animated .webp or .gif clip")
-                         ->type_name("OUT")
-                         ->check(a_path);
-  auto* from_opt =
-      cli.add_option("--from", clip.from, "Start of the clip, seconds from the round's start")
+  c.level_opt = cli.add_option("--level", c.level,
+                               "Difficulty (1 to 5) of the round watched with --replay, "
+                               "--timedemo or --export (default: the saved settings')")
+                    ->type_name("N")
+                    ->check(whole_from_to(1, 5));
+  c.export_opt = cli.add_option("--export", c.clip.path,
+                                "Render the saved round (the --replay file, else the data "
+                                "directory's) headless into an animated .webp or .gif clip")
+                     ->type_name("OUT")
+                     ->check(a_path);
+  c.from_opt =
+      cli.add_option("--from", c.clip.from, "Start of the clip, seconds from the round's start")
           ->type_name("S")
           ->check(seconds_from_zero);
-  auto* to_opt =
-      cli.add_option("--to", clip_to, "End of the clip, seconds (default: the round's end)")
-          ->type_name("S")
-          ->check(seconds_from_zero);
-  auto* fps_opt = cli.add_option("--fps", clip.fps, "Pictures a second in the clip (1 to 60)")
-                      ->type_name("N")
-                      ->check(whole_from_to(1, 60));
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::Success& e) {
-    return cli.exit(e);
-  } catch (const CLI::ParseError& e) {
-    cli.exit(e);
-    return 2;
-  }
+  c.to_opt = cli.add_option("--to", c.clip_to, "End of the clip, seconds (default: the round's end)")
+                 ->type_name("S")
+                 ->check(seconds_from_zero);
+  c.fps_opt = cli.add_option("--fps", c.clip.fps, "Pictures a second in the clip (1 to 60)")
+                  ->type_name("N")
+                  ->check(whole_from_to(1, 60));
+}
 
-  if (seed_opt->count()) o.seed = seed;
-  if (day_opt->count()) o.day = day;
-  if (frames_opt->count()) o.frames = frames;
-  if (shot_at_opt->count()) o.screenshot_at = screenshot_at;
-  if (scale_opt->count()) o.scale = scale;
-  o.draw = !nodraw;
-  if (!dump_at.empty()) o.dump_at = *frame_list(dump_at);
-  o.draw_list_at = draw_list_at.empty() ? std::set<long long>{1} : *frame_list(draw_list_at);
-  const bool timedemo_mode = timedemo_opt->count() != 0;
-  const bool export_mode = export_opt->count() != 0;
-  if (level_opt->count() && replay_file.empty() && !timedemo_mode && !export_mode)
+// The values of the options given into the run's options; the others keep their defaults.
+void take_given_values(CommandLine& c) {
+  auto& o = c.o;
+  if (c.seed_opt->count()) o.seed = c.seed;
+  if (c.day_opt->count()) o.day = c.day;
+  if (c.frames_opt->count()) o.frames = c.frames;
+  if (c.shot_at_opt->count()) o.screenshot_at = c.screenshot_at;
+  if (c.scale_opt->count()) o.scale = c.scale;
+  o.draw = !c.nodraw;
+  if (!c.dump_at.empty()) o.dump_at = *frame_list(c.dump_at);
+  o.draw_list_at = c.draw_list_at.empty() ? std::set<long long>{1} : *frame_list(c.draw_list_at);
+}
+
+// Options given together that make no run, or a run that cannot start (a clip of a kind
+// that cannot be made, a --replay file that is no replay, a file that cannot be written):
+// the exit code, after saying why. Checked in this order, so that the first reason is said.
+std::optional<int> refused_run(CommandLine& c) {
+  auto& o = c.o;
+  const bool timedemo_mode = c.timedemo_mode();
+  const bool export_mode = c.export_mode();
+  if (c.level_opt->count() && c.replay_file.empty() && !timedemo_mode && !export_mode)
     return usage_error("--level works only with --replay, --timedemo or --export");
-  for (const auto* opt : {from_opt, to_opt, fps_opt})
+  for (const auto* opt : {c.from_opt, c.to_opt, c.fps_opt})
     if (opt->count() && !export_mode) return usage_error(opt->get_name() + " works only with --export");
   // Frames of a file not asked for: most likely its option was dropped or misspelt.
-  for (const auto& [at, file, name] : {std::tuple{dump_at_opt, &o.dump, "--dump"},
-                                       {shot_at_opt, &o.screenshot, "--screenshot"},
-                                       {draw_list_at_opt, &o.draw_list, "--draw-list"}})
+  for (const auto& [at, file, name] : {std::tuple{c.dump_at_opt, &o.dump, "--dump"},
+                                       {c.shot_at_opt, &o.screenshot, "--screenshot"},
+                                       {c.draw_list_at_opt, &o.draw_list, "--draw-list"}})
     if (at->count() && file->empty())
       return usage_error(at->get_name() + " works only with " + name);
   if (export_mode) {
-    if (to_opt->count()) {
-      if (!std::isfinite(clip_to) || clip_to <= clip.from) return usage_error("--to must come after --from");
-      clip.to = clip_to;
+    if (c.to_opt->count()) {
+      if (!std::isfinite(c.clip_to) || c.clip_to <= c.clip.from)
+        return usage_error("--to must come after --from");
+      c.clip.to = c.clip_to;
     }
-    if (nodraw) return usage_error("--export needs drawing: drop --nodraw");
+    if (c.nodraw) return usage_error("--export needs drawing: drop --nodraw");
     std::string why;
     try {
-      if (platform::drawing().clip_kind(clip.path, why) == platform::ClipKind::none) return usage_error(why);
+      if (platform::drawing().clip_kind(c.clip.path, why) == platform::ClipKind::none)
+        return usage_error(why);
     } catch (const platform::StartupError& e) {
       std::cerr << e.what() << "\n";
       return 1;
     }
   }
-  const std::optional<int> watched_level =
-      level_opt->count() ? std::optional<int>(level) : std::nullopt;
-  if (!replay_file.empty() && !timedemo_mode && !export_mode) {
+  if (!c.replay_file.empty() && !timedemo_mode && !export_mode) {
     std::string why;
-    o.watched_replay = watched_journal(replay_file, why);
+    o.watched_replay = watched_journal(c.replay_file, why);
     if (!o.watched_replay) {
       std::cerr << "snake: " << why << "\n";
       return 2;
     }
   }
-  if (!headless && !timedemo_mode && !export_mode) {
+  if (!c.headless && !timedemo_mode && !export_mode) {
     for (const auto& [given, name] : {std::pair{!o.input.empty(), "--input"},
-                                      {!o.screenshot.empty(), "--screenshot"}, {nodraw, "--nodraw"},
+                                      {!o.screenshot.empty(), "--screenshot"}, {c.nodraw, "--nodraw"},
                                       {!o.draw_list.empty(), "--draw-list"},
                                       {!o.frame_times.empty(), "--frame-times"}})
       if (given) return usage_error(std::string(name) + " works only with --headless");
   }
-  if (nodraw && !o.screenshot.empty()) return usage_error("--screenshot needs drawing: drop --nodraw");
-  if (nodraw && !o.draw_list.empty()) return usage_error("--draw-list needs drawing: drop --nodraw");
+  if (c.nodraw && !o.screenshot.empty()) return usage_error("--screenshot needs drawing: drop --nodraw");
+  if (c.nodraw && !o.draw_list.empty()) return usage_error("--draw-list needs drawing: drop --nodraw");
   for (const std::string* out : {&o.events, &o.dump, &o.screenshot, &o.draw_list, &o.frame_times})
     if (!out->empty() && !std::ofstream(*out, std::ios::app))
       return usage_error("cannot write " + *out);
+  return std::nullopt;
+}
 
+// The run asked for: a timedemo, a clip, or the game headless or in its window (on the
+// --replay file's viewer alone when one was given).
+int run(const CommandLine& c) {
+  const auto& o = c.o;
+  const std::optional<int> watched_level = c.watched_level();
   platform::AppFactory make_game = [](platform::Platform& p) {
     return std::make_unique<replay::ViewerControls>(p);
   };
@@ -344,9 +360,10 @@ int main(int argc, char** argv) {
       return std::make_unique<replay::Watcher>(p, watched_level);
     };
   try {
-    if (timedemo_mode) return run_timedemo(o, timedemo.empty() ? replay_file : timedemo, watched_level);
-    if (export_mode) return run_export(o, clip, replay_file, watched_level);
-    return headless ? platform::run_headless(o, make_game) : platform::drawing().run_window(o, make_game);
+    if (c.timedemo_mode())
+      return run_timedemo(o, c.timedemo.empty() ? c.replay_file : c.timedemo, watched_level);
+    if (c.export_mode()) return run_export(o, c.clip, c.replay_file, watched_level);
+    return c.headless ? platform::run_headless(o, make_game) : platform::drawing().run_window(o, make_game);
   } catch (const platform::ScriptError& e) {
     std::cerr << e.what() << "\n";
     return 2;
@@ -357,4 +374,28 @@ int main(int argc, char** argv) {
     std::cerr << "snake: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"snake: a snake game for a portrait 360 x 640 screen"};
+  cli.set_version_flag("--version", version_line);
+  // Every bad argument is one line in the form of the other usage errors.
+  cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "snake: " + std::string(e.what()) + " (see snake --help)\n";
+  });
+  CommandLine c;
+  add_options(cli, c);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return 2;
+  }
+  take_given_values(c);
+  if (const auto refused = refused_run(c)) return *refused;
+  return run(c);
 }
