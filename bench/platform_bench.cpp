@@ -1,6 +1,7 @@
 // platform_bench.cpp -- start-up costs: the assets, the font, and the whole binary from its
-// start to the end of its first frame; single drawings on the software renderer; the limiter
-// on the mixed sound.
+// start to the end of its first frame; single drawings on the software renderer; decoding a
+// band of the large sheets and a character's portraits first drawn; the limiter on the mixed
+// sound.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -113,7 +114,8 @@ BENCHMARK(BM_RendererOpaqueBackdrop)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 namespace {
 
 // One row of frames of a sheet decoded, as the renderer does when a frame of it is first
-// drawn: the first and the last row of the portraits (each band decodes on its own).
+// drawn: the first and the fifth row of the portraits and of the reveal art (each band
+// decodes on its own).
 void band_decode(benchmark::State& state, const char* file, int frame_width, int frame_height) {
   const std::string path = std::string(SNAKE_ASSETS) + "/" + file;
   const int row = static_cast<int>(state.range(0)), width = 5 * frame_width;

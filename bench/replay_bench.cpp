@@ -1,5 +1,5 @@
 // replay_bench.cpp -- a recorded full round played back through the viewer's path (with and
-// without drawing), and saving and loading a full journal.
+// without drawing), the viewer's seek back from its end, and saving and loading a full journal.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -41,11 +41,4 @@ inline double setting(Game& game, const char* section, const char* key, double f
   return stored(game, core::settings::setting_ini, section, key, fallback);
 }
 
-inline int count_sound(const Game& game, const std::string& name) {
-  int n = 0;
-  for (const auto& e : game.events("sound"))
-    if (e["name"] == name) ++n;
-  return n;
-}
-
 }  // namespace screens_test

@@ -20,7 +20,9 @@ class Controller : public State, public platform::App {
   void start_up() override;
   void frame() override;
   std::string dump_state() const override;
-  bool steering_round() const override { return menu[3] == 1 && live_play() && pause == 0; }
+  bool steering_round() const override {
+    return screen_on(*this, Screen::play) && live_play() && pause == 0;
+  }
   // A round the player steered comes back paused, as the back key pauses it, so that the
   // player finds its pause menu instead of a snake already moving; so does one whose keys
   // went to another window. Menus, the demo and the viewer go on as they were.

@@ -9,9 +9,10 @@
 namespace core {
 class Controller;
 
-// One easing step of fields 1 to 5 toward 6 to 10 (exact comparisons, no snapping).
+// One easing step of the position, size and opacity toward their targets (exact
+// comparisons, no snapping).
 void ease_box(EasedBox& box, double divisor);
-// The console variant: fields 1 to 10 toward 11 to 20.
+// The console variant: the panel's and the button's fields toward theirs.
 void ease_box(ConsoleRow& row, double divisor);
 
 template <class Row, std::size_t N>

@@ -81,12 +81,13 @@ void write_number(Controller& g, const char* file, std::string_view section,
 void advance_launch_counter(Controller& g);
 // Language screen entry: `__main_character` and `language_tmp`.
 void read_language_screen_settings(Controller& g);
-// Main-menu entry, step 5: high score, steering, umbrel, developer, interrupt, snow,
+// The main menu's entry, first: high score, steering, umbrel, developer, interrupt, snow,
 // auto save and the swipe-hint flag.
 void read_main_menu_settings(Controller& g);
-// Main-menu entry, step 8: music, sound effects and vibration.
+// The main menu's entry, after the tutorial and replay flags: music, sound effects and
+// vibration.
 void read_sound_settings(Controller& g);
-// Main-menu entry, step 9: the lottery's day into `tmp_save_day` and `character_num`.
+// The main menu's entry, last: the lottery's day into `tmp_save_day` and `character_num`.
 void read_lottery_settings(Controller& g);
 // End of a live round, only if setting.ini exists: interrupt 0, replay 1, difficulty, high score.
 void write_round_end_settings(Controller& g);

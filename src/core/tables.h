@@ -101,7 +101,7 @@ struct Bonus {
 // clang-format on
 CORE_COLUMNS(Bonus, 21, BONUS_COLUMNS)
 
-// Row 0 of the replay journal: the four counts and cursors.
+// Row 0 of the replay journal: the count and the cursor of each of its four journals.
 struct JournalCounts {
   double dir_count = 0, item_count = 0, dir_cursor = 0, item_cursor = 0, hurdle_count = 0,
          hurdle_cursor = 0, rival_cursor = 0, rival_count = 0;

@@ -58,7 +58,6 @@ constexpr int sound_count = 0
 std::string_view sprite_name(Sprite s);
 std::string_view sound_name(Sound s);
 std::optional<Sprite> sprite_by_name(std::string_view name);
-std::optional<Sound> sound_by_name(std::string_view name);
 
 struct Colour {
   std::uint8_t r = 255, g = 255, b = 255;

@@ -44,12 +44,6 @@ std::optional<Sprite> sprite_by_name(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Sound> sound_by_name(std::string_view name) {
-  for (int i = 0; i < sound_count; ++i)
-    if (name == sound_names[i]) return static_cast<Sound>(i);
-  return std::nullopt;
-}
-
 // ---- event log
 
 bool RunOutput::open(const std::string& path) {

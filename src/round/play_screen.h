@@ -1,4 +1,4 @@
-// play_screen.h -- the play screen's drawing, layer by layer from the hurdles to the memory
+// play_screen.h -- the play screen's drawing, layer by layer from the board to the memory
 // meter (the block itself is play::play_screen in core/screen_blocks.h).
 #pragma once
 
