@@ -483,9 +483,51 @@ TEST(PlatformRenderer, ShortcutsDrawTheSamePixelsAsSdl) {
   EXPECT_EQ(pixels_apart(Drawn(scene), Drawn(scene, false)), 0);
 }
 
-// The blends of whole rows, many pixels at a time, against the pixel-by-pixel ones whose
-// arithmetic the tests above hold to SDL's: every alpha over every channel value, plain,
-// faded and tinted, rows of odd lengths, onto the row below itself and onto another.
+// The real snow sheet, whose flakes (a pixel in 40) are kept apart from its picture and drawn
+// one by one: its four layers where the play screen puts them, layers cut at every edge of the
+// output and at columns inside and between flakes, parts of it, faded, tinted and plain, the
+// colour changed back and forth, over a background of many colours and over one another.
+TEST(PlatformRenderer, TheSnowSheetDrawsTheSamePixelsAsSdl) {
+  const auto options = [] {
+    platform::RunOptions o;
+    o.assets_dir = SNAKE_ASSETS;
+    o.data_dir = testing_support::fresh_dir("render-data");
+    return o;
+  };
+  platform::HeadlessSession fast(options()), sdl(options());
+  sdl.set_shortcuts(false);
+  struct Layer {
+    double x, y;
+    Colour tint;
+    double alpha;
+  };
+  const Colour tint{200, 100, 50};
+  const Layer layers[] = {{-402, -104, platform::white, 0.5}, {78, -104, platform::white, 0.5},
+                          {-402, 536, platform::white, 0.5},  {78, 536, platform::white, 0.5},
+                          {-1.5, -639.2, platform::white, 0.5}, {359, 639, tint, 0.6},
+                          {-479, 300.7, platform::white, 0.95}, {200.7, -3, platform::white, 1},
+                          {-113, -57, tint, 1},                {-37, 11, platform::white, 0.01},
+                          {-401, 5, platform::white, 0.5},     {-203, -330, tint, 0.6}};
+  for (platform::HeadlessSession* s : {&fast, &sdl}) {
+    auto& r = s->platform().renderer();
+    s->begin_picture();
+    for (int i = 0; i < 360; ++i) {
+      const Colour c{std::uint8_t(i * 37), std::uint8_t(i * 11), std::uint8_t(i)};
+      r.fill_rect(i, 0, i + 1, 640, c);
+    }
+    for (const Layer& l : layers) r.draw_sprite(Sprite::snow, 0, l.x, l.y, 1, 1, 0, l.tint, l.alpha);
+    for (int k = 0; k < 16; ++k)
+      r.draw_sprite_part(Sprite::snow, 0, 29 * k + 0.5, 37 * k, 23 + k, 200, 20 * k, 17 * k,
+                         k % 3 ? platform::white : tint, k % 2 ? 0.5 : 1);
+    s->end_picture();
+  }
+  EXPECT_EQ(pixels_apart(fast, sdl), 0);
+}
+
+// The blends of whole rows, many pixels at a time, and of a pixel blended over black first,
+// against the pixel-by-pixel ones whose arithmetic the tests above hold to SDL's: every alpha
+// over every channel value, plain, faded and tinted, rows of odd lengths, onto the row below
+// itself and onto another.
 TEST(PlatformRenderer, RowsBlendAsTheirPixelsDo) {
   struct Mod {
     unsigned r, g, b, a;
@@ -508,11 +550,19 @@ TEST(PlatformRenderer, RowsBlendAsTheirPixelsDo) {
         platform::plain_blend_row(over.data(), under.data(), to, n);
         platform::plain_blend_row(over.data(), self, self, n);
       }, [&](int i) { return platform::plain_blend_pixel(over[i], under[i]); });
-      for (const Mod& m : mods)
+      for (const Mod& m : mods) {
         check([&](Uint32* to, Uint32* self) {
           platform::blend_row(over.data(), under.data(), to, n, m.r, m.g, m.b, m.a);
           platform::blend_row(over.data(), self, self, n, m.r, m.g, m.b, m.a);
         }, [&](int i) { return platform::blend_pixel(over[i], under[i], m.r, m.g, m.b, m.a); });
+        // A pixel blended over clear black first, then over what is below.
+        check([&](Uint32* to, Uint32* self) {
+          for (int i = 0; i < n; ++i) {
+            to[i] = platform::over_pixel(platform::blend_pixel(over[i], 0, m.r, m.g, m.b, m.a), under[i]);
+            self[i] = platform::over_pixel(platform::blend_pixel(over[i], 0, m.r, m.g, m.b, m.a), self[i]);
+          }
+        }, [&](int i) { return platform::blend_pixel(over[i], under[i], m.r, m.g, m.b, m.a); });
+      }
     }
   }
   EXPECT_EQ(differ, 0);

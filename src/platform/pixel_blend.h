@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace platform {
 
 // x / 255 for x up to 255 * 255, without a division.
@@ -32,6 +34,35 @@ namespace platform {
          (div255(((s >> 16) & 0xFF) * sa) + div255(keep * ((d >> 16) & 0xFF))) << 16 |
          (div255(((s >> 8) & 0xFF) * sa) + div255(keep * ((d >> 8) & 0xFF))) << 8 |
          (div255((s & 0xFF) * sa) + div255(keep * (d & 0xFF)));
+}
+
+// A pixel's four channels side by side in 16-bit lanes of one 64-bit number (each product
+// of a channel and an alpha stays under 65536), to blend them all at once.
+[[gnu::always_inline]] inline std::uint64_t channel_lanes(Uint32 p) {
+  std::uint64_t t = p;
+  t = (t | t << 16) & 0x0000FFFF0000FFFFull;
+  return (t | t << 8) & 0x00FF00FF00FF00FFull;
+}
+[[gnu::always_inline]] inline std::uint64_t div255_lanes(std::uint64_t x) {
+  return ((x + 0x0001000100010001ull + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
+}
+[[gnu::always_inline]] inline Uint32 lanes_pixel(std::uint64_t t) {
+  t = (t | t >> 8) & 0x0000FFFF0000FFFFull;
+  return static_cast<Uint32>(t | t >> 16);
+}
+// fade_pixel in lanes: short runs of a pixel or two blend in a third of the work.
+[[gnu::always_inline]] inline Uint32 fade_pixel_in_lanes(Uint32 s, Uint32 d, unsigned ma) {
+  const unsigned sa = div255((s >> 24) * ma), keep = 255 - sa;
+  // The source's alpha lane made 255: 255 * sa / 255 is sa.
+  return lanes_pixel(div255_lanes(channel_lanes(s | 0xFF000000u) * sa) + div255_lanes(channel_lanes(d) * keep));
+}
+
+// blend_pixel(s, d, ...) from over = blend_pixel(s, 0, ...) (fade_pixel likewise): the
+// source's share of each channel is over's, and keep * d / 255 of the destination's is added,
+// keep = 255 - the source's share of the alpha. No channel carries into the next: the two
+// shares come to 255 at most.
+[[gnu::always_inline]] inline Uint32 over_pixel(Uint32 over, Uint32 d) {
+  return over + lanes_pixel(div255_lanes(channel_lanes(d) * (255 - (over >> 24))));
 }
 
 // The pixel SDL's own per-pixel alpha blitter gives (a copy with neither a colour nor an

@@ -29,27 +29,6 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 bool is_white(Colour c) { return c == white; }
 
-// fade_pixel for one pixel at a time, its four channels side by side in 16-bit lanes of one
-// 64-bit number (each product stays under 65536): the snow's short runs of a pixel or two
-// blend in a third of the work.
-[[gnu::always_inline]] inline std::uint64_t channel_lanes(Uint32 p) {
-  std::uint64_t t = p;
-  t = (t | t << 16) & 0x0000FFFF0000FFFFull;
-  return (t | t << 8) & 0x00FF00FF00FF00FFull;
-}
-[[gnu::always_inline]] inline std::uint64_t div255_lanes(std::uint64_t x) {
-  return ((x + 0x0001000100010001ull + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
-}
-[[gnu::always_inline]] inline Uint32 lanes_pixel(std::uint64_t t) {
-  t = (t | t >> 8) & 0x0000FFFF0000FFFFull;
-  return static_cast<Uint32>(t | t >> 16);
-}
-[[gnu::always_inline]] inline Uint32 fade_pixel_in_lanes(Uint32 s, Uint32 d, unsigned ma) {
-  const unsigned sa = div255((s >> 24) * ma), keep = 255 - sa;
-  // The source's alpha lane made 255: 255 * sa / 255 is sa.
-  return lanes_pixel(div255_lanes(channel_lanes(s | 0xFF000000u) * sa) + div255_lanes(channel_lanes(d) * keep));
-}
-
 // Rectangles of w x h pixels (a run is one row), pitches in pixels, vectorised where the
 // processor can; one call for a whole part keeps the many small tiles of a picture cheap.
 void fade_rect(const Uint32* from, int from_pitch, Uint32* to, int to_pitch, int w, int h, unsigned ma) {
@@ -109,6 +88,40 @@ void blend_runs(const Uint32* __restrict from, int from_pitch, Uint32* __restric
       } else {
         for (int i = first; i < end; ++i) to[i] = blend_pixel(from[i], to[i], mr, mg, mb, ma);
       }
+    }
+  }
+}
+
+// The packed pixels' `over` for this colour and alpha, unless it is made for them already.
+void blend_over_black(PackedPixels& p, Colour blend, Uint8 alpha) {
+  const std::array<unsigned, 4> mod{blend.r, blend.g, blend.b, alpha};
+  if (!p.over.empty() && p.over_mod == mod) return;
+  p.over.resize(p.pixels.size());
+  for (std::size_t i = 0; i < p.pixels.size(); ++i)
+    p.over[i] = blend_pixel(p.pixels[i], 0, blend.r, blend.g, blend.b, alpha);
+  p.over_mod = mod;
+}
+
+// blend_runs for a band whose visible pixels are packed, pixel after pixel: those of row y in
+// columns [lo, hi) (from run first_run[y * first_run_pitch] on), each onto the column of `to`
+// it names, with `blend`.
+template <class Blend>
+void blend_packed(const Uint32* __restrict pixels, const std::uint16_t* __restrict column,
+                  const std::uint32_t* __restrict row_start, const std::uint32_t* __restrict run_start,
+                  Uint32* __restrict to, int to_pitch, int rows, const std::uint32_t* __restrict first_run,
+                  int first_run_pitch, const std::uint32_t* __restrict row_end,
+                  const VisibleRun* __restrict runs, int lo, int hi, Blend blend) {
+  for (int y = 0; y < rows; ++y, to += to_pitch) {
+    // The first run that reaches column lo, and its first pixel there.
+    std::uint32_t k = first_run[static_cast<std::ptrdiff_t>(y) * first_run_pitch];
+    const std::uint32_t last = row_end[y];
+    while (k < last && runs[k].end <= lo) ++k;
+    if (k >= last) continue;
+    const std::uint32_t end = row_start[y + 1];
+    for (std::uint32_t j = run_start[k] + std::max(0, lo - runs[k].first); j < end; ++j) {
+      const int x = column[j];
+      if (x >= hi) break;
+      to[x] = blend(pixels[j], to[x]);
     }
   }
 }
@@ -515,8 +528,38 @@ void SdlRenderer::finish_band(Band& b) {
   b.pending.reset();
   SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
-  if (direct_) b.coverage.pixels = std::move(b.picture);
+  if (direct_) {
+    b.coverage.pixels = std::move(b.picture);
+    pack_sparse(b.coverage);
+  }
   b.picture.reset();
+}
+
+// A band with at most one pixel in 16 visible keeps those apart as well: the snow's 480 x 640
+// sheet holds some 7,700 pixels of flakes in 4,800 runs of one to a few pixels, each a cache
+// line of its own in the picture and more work to start and end than to blend.
+void SdlRenderer::pack_sparse(Coverage& c) {
+  constexpr std::size_t sparse = 16;
+  if (c.row_first.size() < 2 || !c.pixels) return;
+  std::size_t visible = 0;
+  for (const VisibleRun& r : c.runs) visible += r.end - r.first;
+  if (visible == 0 || visible * sparse > static_cast<std::size_t>(c.pixels->w) * c.pixels->h) return;
+  PackedPixels& p = c.packed;
+  p.pixels.reserve(visible);
+  p.column.reserve(visible);
+  p.run_start.reserve(c.runs.size());
+  for (std::size_t y = 0; y + 1 < c.row_first.size(); ++y) {
+    const Uint32* line = pixel_row(c.pixels.get(), static_cast<int>(y));
+    p.row_start.push_back(static_cast<std::uint32_t>(p.pixels.size()));
+    for (std::uint32_t k = c.row_first[y]; k < c.row_first[y + 1]; ++k) {
+      p.run_start.push_back(static_cast<std::uint32_t>(p.pixels.size()));
+      for (int x = c.runs[k].first; x < c.runs[k].end; ++x) {
+        p.pixels.push_back(line[x]);
+        p.column.push_back(static_cast<std::uint16_t>(x));
+      }
+    }
+  }
+  p.row_start.push_back(static_cast<std::uint32_t>(p.pixels.size()));
 }
 
 // A damaged sheet, or no texture memory: drawn as nothing rather than ending the game.
@@ -604,7 +647,7 @@ void SdlRenderer::copy(Sprite s, int frame, const SDL_Rect& src, const SDL_FRect
 // an alpha to apply).
 bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, int y,
                              Colour blend, Uint8 alpha) {
-  const auto& c = coverage(s, frame);
+  auto& c = coverage(s, frame);
   if (!direct_ || !shortcuts_ || !c.pixels || c.row_first.empty()) return false;
   const bool plain = is_white(blend) && alpha == 255;
   const bool opaque = c.opaque_frames[frame_index(s, frame)];
@@ -654,6 +697,21 @@ bool SdlRenderer::blend_here(Sprite s, int frame, const SDL_Rect& src, int x, in
   }
   const Mix mix = plain ? Mix::plain : is_white(blend) ? Mix::fade : Mix::tint;
   const int fw = sheet(s).frame_width, stripes = (c.pixels->w + fw - 1) / fw;
+  if (PackedPixels& p = c.packed; !p.pixels.empty()) {
+    const auto packed = [&](const Uint32* pixels, auto mix) {
+      blend_packed(pixels, p.column.data(), p.row_start.data() + sy, p.run_start.data(),
+                   pixel_row(direct_, y) + x - sx, direct_->pitch / 4, h,
+                   c.frame_first.data() + static_cast<std::size_t>(sy) * stripes + sx / fw, stripes,
+                   c.row_first.data() + sy + 1, c.runs.data(), sx, sx + w, mix);
+    };
+    if (plain) {
+      packed(p.pixels.data(), [](Uint32 s, Uint32 d) { return plain_blend_pixel(s, d); });
+    } else {
+      blend_over_black(p, blend, alpha);
+      packed(p.over.data(), [](Uint32 over, Uint32 d) { return over_pixel(over, d); });
+    }
+    return true;
+  }
   blend_runs(pixel_row(c.pixels.get(), sy), c.pixels->pitch / 4, pixel_row(direct_, y) + x - sx,
              direct_->pitch / 4, h, c.frame_first.data() + static_cast<std::size_t>(sy) * stripes + sx / fw,
              stripes, c.row_first.data() + sy + 1, c.runs.data(), sx, sx + w, mix, blend.r, blend.g,

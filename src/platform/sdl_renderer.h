@@ -32,6 +32,20 @@ struct VisibleRun {
   bool solid;
 };
 
+// The visible pixels of a sparse band (the snow's flakes) one after another, row by row, each
+// with its column: drawn pixel by pixel, with nothing to start and end for each run, and read
+// in sequence instead of a line of the band's picture for each.
+struct PackedPixels {
+  std::vector<Uint32> pixels;
+  std::vector<std::uint16_t> column;
+  std::vector<std::uint32_t> row_start;  // row y's: [row_start[y], row_start[y + 1])
+  std::vector<std::uint32_t> run_start;  // where each visible run's pixels start
+  // The pixels blended over clear black with the colour and alpha last asked for: what each
+  // adds to whatever it is blended over, which keeps 255 - its alpha of that.
+  std::vector<Uint32> over;
+  std::array<unsigned, 4> over_mod{};
+};
+
 class SdlRenderer : public Renderer {
  public:
   // Takes the sheets' files and sizes out of `assets`; each row of frames becomes a texture
@@ -162,6 +176,7 @@ class SdlRenderer : public Renderer {
     // frames side by side): frame_first[y * frames across + f].
     std::vector<std::uint32_t> frame_first;
     std::vector<VisibleRun> runs;
+    PackedPixels packed;  // empty but for a band with few visible pixels
   };
   // One row of frames of a sheet: decoded when a frame of it is first drawn, or a little each
   // frame before while it is expected, and a large one let go again once none of its frames
@@ -187,13 +202,15 @@ class SdlRenderer : public Renderer {
   // The band of the frame, loaded; null when it would not load.
   Band* band(Sprite s, int frame);
   SDL_Texture* texture(Sprite s, int frame);
-  const Coverage& coverage(Sprite s, int frame) { return band(s, frame)->coverage; }
+  Coverage& coverage(Sprite s, int frame) { return band(s, frame)->coverage; }
   // The band of a copy as it is, at whole pixels, that blend_here draws; null for any other.
   const Band* plain_copy_band(const Drawing& d);
   // Decodes up to `rows` more rows of the band (starting it when it has not started).
   void decode_band(Sprite s, int row, Band& b, int rows);
   bool start_band(Sprite s, int row, Band& b);
   void finish_band(Band& b);
+  // Packs the visible pixels of a band that has few of them.
+  static void pack_sparse(Coverage& c);
   void give_up_band(Sprite s, Band& b, const std::string& error);
   void release_idle_bands();
   // Spends the frame's decoding allowance on the bands expected in the frame before.
