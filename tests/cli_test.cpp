@@ -108,6 +108,7 @@ TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
   const Case cases[] = {
       {"--events /dev/full", full},
       {"--dump /dev/full --dump-at 1,2", full},
+      {"--dump /dev/full", "snake: cannot write the dump /dev/full\n"},
       {"--frame-times /dev/full", full},
       {"--draw-list /dev/full", full},
       {"--screenshot /dev/full", "snake: cannot write the screenshot /dev/full\n"},

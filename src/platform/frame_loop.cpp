@@ -94,7 +94,9 @@ void FrameLoop::dump_last_frame() {
     out.close();
     return !out.fail();
   });
-  if (!written) std::cerr << "snake: cannot write the dump " << options_.dump << "\n";
+  if (written) return;
+  std::cerr << "snake: cannot write the dump " << options_.dump << "\n";
+  status_ = 1;
 }
 
 // In the frame asked for; a run that ends before it still leaves a picture: its last frame.

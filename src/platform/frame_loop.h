@@ -86,7 +86,7 @@ class FrameLoop {
   // while a frame waited for a box's answer): the last frame that ran, or the one that was
   // running, is its last, and what the run writes of it is written.
   void end_from_outside();
-  // The exit code so far: 1 once a screenshot could not be written, else 0.
+  // The exit code so far: 1 once the dump or the screenshot could not be written whole, else 0.
   int status() const { return status_; }
   long long frame() const { return frame_; }
   App& app() { return *app_; }
