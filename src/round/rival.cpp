@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/multiple.h"
 #include "replay/journal.h"
+#include "round/board.h"
 #include "round/bonus.h"
 #include "round/placement.h"
 
@@ -159,10 +160,10 @@ void find_rival_path(core::Controller& g) {
       return;
     }
     ++front;
-    const double s = q[front].cell_x, w = q[front].cell_y;
-    if (s == g.item_box.cell_x && w == g.item_box.cell_y) break;
+    const double x = q[front].cell_x, y = q[front].cell_y;
+    if (x == g.item_box.cell_x && y == g.item_box.cell_y) break;
     for (int dir : order) {
-      const double nx = s + steps[dir].dx, ny = w + steps[dir].dy;
+      const double nx = x + steps[dir].dx, ny = y + steps[dir].dy;
       if (!on_board(nx, ny)) continue;
       const int ix = static_cast<int>(nx), iy = static_cast<int>(ny);
       if (g.root2[ix][iy] != 1 || g.bfs_root[ix][iy] != 0) continue;
@@ -188,8 +189,7 @@ void draw_rival(core::Controller& g) {
   const double row = is_direction(r.facing) ? r.facing : 0;
   g.draw().draw_sprite_part(platform::Sprite::rival_sheet, static_cast<int>(g.__main_character),
                             r.anim_frame * 32, row * 32, 31, 31,
-                            (r.cell_x - 1) * 32 + 20 + r.offset_x,
-                            (r.cell_y - 1) * 32 + 20 + r.offset_y, blend, 1);
+                            cell_px(r.cell_x) + r.offset_x, cell_px(r.cell_y) + r.offset_y, blend, 1);
 }
 
 }  // namespace play
