@@ -236,15 +236,92 @@ async function withoutWebGL(url) {
   }
 }
 
+// Served over plain http from another host than this one, the page gets no Web Locks and no
+// service worker: it says so on the console, and its tabs still keep to one game by asking
+// one another: a second tab waits with the note, and starts once the first is closed.
+async function overPlainHttp(browser, url) {
+  const context = await browser.createBrowserContext();
+  const tab = async () => {
+    const page = await context.newPage();
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const warnings = [];
+    page.on('console', (m) => { if (/^warn/.test(m.type())) warnings.push(m.text()); });
+    await page.goto(url + 'index.html', { waitUntil: 'load' });
+    return { page, warnings, phone: new Phone(page, 360, 640, 3, outDir) };
+  };
+  const first = await tab();
+  const started = await first.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 })
+    .then(() => true, () => false);
+  const secure = await first.page.evaluate(() => [isSecureContext, 'locks' in navigator, 'serviceWorker' in navigator]);
+  check(started && secure.every((has) => !has), `over plain http: the game starts without Web Locks or a service worker (${secure})`);
+  check(first.warnings.filter((w) => w.startsWith('snake:') && w.includes('https')).length === 1,
+        `over plain http: the console says once that the page needs https (${first.warnings.join(' | ')})`);
+  const second = await tab();
+  const noted = await second.page.waitForSelector('#elsewhere', { timeout: 10000 }).then(() => true, () => false);
+  await sleep(1000);
+  check(noted && (await second.page.evaluate(() => snakeStats.shown)) === 0,
+        'over plain http: a second tab says the game is open in another tab and runs no frame');
+  await first.page.close();
+  await second.page.bringToFront();
+  const took = await second.page.waitForFunction(() => window.snakeStats && snakeStats.shown > 0, { timeout: 20000 })
+    .then(() => true, () => false);
+  check(took && (await second.page.$('#elsewhere')) === null, 'over plain http: the second tab starts once the first is closed');
+  check(first.phone.errors.length + second.phone.errors.length === 0,
+        `over plain http: no page error (${[...first.phone.errors, ...second.phone.errors].join(' | ')})`);
+  await context.close();
+}
+
+// An iPhone's home-screen app (navigator.standalone) has no back button: a swipe from the left
+// edge is the back key (the tutorial's last page comes back), and a touch at the edge never
+// reaches the game (a tap there turns no page). Its browser speaks Japanese: the page says
+// Japanese until the player chooses Korean.
+async function homeScreenApp(browser, url) {
+  const phone = await open(browser, url, (page) => page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'standalone', { get: () => true });
+    Object.defineProperty(Navigator.prototype, 'languages', { get: () => ['ja-JP', 'en-US'] });
+  }));
+  if (!check(phone.started, 'home-screen app: the game starts')) return;
+  await phone.waitFor('home-screen app: the language screen', (s) => s.menu[0] === 1);
+  const before = await phone.page.evaluate(() => document.documentElement.lang);
+  await sleep(1500);  // the bars have risen
+  await phone.tap(180, 95);
+  await phone.waitFor('home-screen app: the tutorial', (s) => s.menu[1] === 1);
+  const after = await phone.page.evaluate(() => [document.documentElement.lang, document.title]);
+  check(before === 'ja' && after[0] === 'ko' && after[1] === '설원 스네이크',
+        `the page says the browser's language before a choice, then the one chosen (${before} -> ${after})`);
+  await sleep(500);
+  await phone.tap(180, 320);
+  await phone.waitFor('home-screen app: the tutorial\'s second page', (s) => s.show_part === 1);
+  const touch = phone.page.touchscreen;
+  await touch.touchStart(4, 300);
+  await phone.nextFrame();
+  await touch.touchEnd();
+  await sleep(300);
+  check((await phone.state()).show_part === 1, 'home-screen app: a tap at the left edge does not reach the game');
+  await touch.touchStart(4, 300);
+  for (let x = 30; x <= 130; x += 25) {
+    await phone.nextFrame();
+    await touch.touchMove(x, 304);
+  }
+  await touch.touchEnd();
+  const back = await phone.waitFor('home-screen app: the swipe from the edge taken', (s) => s.show_part === 0, 3000);
+  check(back && back.show_part === 0 && back.menu[1] === 1, 'home-screen app: a swipe from the left edge is the back key');
+  check(phone.errors.length === 0, `home-screen app: no page error (${phone.errors.join(' | ')})`);
+  await phone.page.browserContext().close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const browser = await launch();
+  // snake.test is this machine, under a name that is not localhost.
+  const browser = await launch(['--host-resolver-rules=MAP snake.test 127.0.0.1']);
   const { server, url } = await serve(pageDir, servePy);
   try {
     await storageFillsUp(browser, url);
     for (const c of firstVisits) await firstVisitKeepingNothing(browser, url, c);
     await leftWithNowhereToGo(browser, url);
     await droppedDownloads(browser, url);
+    await overPlainHttp(browser, url.replace('127.0.0.1', 'snake.test'));
+    await homeScreenApp(browser, url);
     await withoutWebGL(url);
   } finally {
     await browser.close();

@@ -97,6 +97,8 @@ async function firstStart(phone, name, korean) {
   await phone.tap(180, korean ? 95 : 135);
   const s = await phone.waitFor(`${name}: the tutorial after the language`, (s) => s.menu[1] === 1);
   check(s && s.language_tmp === (korean ? 1 : 2), `${name}: the language chosen is stored`);
+  const said = await phone.page.evaluate(() => [document.documentElement.lang, document.title]);
+  check(said.join() === (korean ? 'ko,설원 스네이크' : 'ja,雪原スネーク'), `${name}: the page says the language chosen (${said})`);
   const audioAfter = await phone.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audioBefore === 'suspended' && audioAfter === 'running', `${name}: sound starts at the first tap (${audioBefore} -> ${audioAfter})`);
   await sleep(600);

@@ -21,19 +21,32 @@ window.snakeState = () => JSON.parse(UTF8ToString(Module._snake_page_state()));
 // first's (a high score lost). The page holds a Web Lock for its life; a second tab says the
 // game is open elsewhere and waits, and starts once the first is closed or goes elsewhere.
 // It waits only while it is in sight: a forgotten tab behind the others would otherwise take
-// the game from the tab the player reloads. `start` runs once this page holds the lock (at
-// once where the browser has no Web Locks).
+// the game from the tab the player reloads. `start` runs once this page holds the game.
 function oneTabAtATime(start) {
-  if (!navigator.locks) return start();
+  if (navigator.locks) return holdWebLock(start);
+  if (typeof BroadcastChannel === 'function') return askOtherTabs(start);
+  start();  // nothing to ask with: one tab as before
+}
+
+// The note that the game is open in another tab; the function it gives takes the note away.
+function sayOpenElsewhere() {
+  const status = document.getElementById('status');
+  if (status) status.hidden = true;  // no loading figures under the note
+  const note = document.body.appendChild(document.createElement('div'));
+  note.id = 'elsewhere';
+  note.innerText = '게임이 이미 다른 탭에서 열려 있습니다.\n그 탭을 닫으면 여기서 시작합니다.\n\n' +
+                   'ゲームは別のタブで開いています。\nそのタブを閉じると、ここで始まります。';
+  return () => {
+    note.remove();
+    if (status) status.hidden = false;
+  };
+}
+
+function holdWebLock(start) {
   const hold = () => { start(); return new Promise(() => {}); };  // let go with the page
   navigator.locks.request('snowfield-snake', { ifAvailable: true }, (lock) => {
     if (lock) return hold();
-    const status = document.getElementById('status');
-    if (status) status.hidden = true;  // no loading figures under the note
-    const note = document.body.appendChild(document.createElement('div'));
-    note.id = 'elsewhere';
-    note.innerText = '게임이 이미 다른 탭에서 열려 있습니다.\n그 탭을 닫으면 여기서 시작합니다.\n\n' +
-                     'ゲームは別のタブで開いています。\nそのタブを閉じると、ここで始まります。';
+    const unsay = sayOpenElsewhere();
     let waiting = null;  // the request while in sight
     const follow = () => {
       if (document.hidden && waiting) {
@@ -43,8 +56,7 @@ function oneTabAtATime(start) {
         waiting = new AbortController();
         navigator.locks.request('snowfield-snake', { signal: waiting.signal }, () => {
           document.removeEventListener('visibilitychange', follow);
-          note.remove();
-          if (status) status.hidden = false;
+          unsay();
           return hold();
         }).catch(() => {});  // given up when hidden
       }
@@ -53,6 +65,71 @@ function oneTabAtATime(start) {
     follow();
   });
 }
+
+// Without Web Locks (a page served over plain http, an older browser) the tabs ask one
+// another on a BroadcastChannel: the tab that has the game answers every question, and a tab
+// that hears no answer within 300 ms takes the game. Of two tabs asking at once the one with
+// the lower number goes first. A waiting tab asks again, while in sight, when it comes into
+// sight and when the tab with the game goes.
+function askOtherTabs(start) {
+  const channel = new BroadcastChannel('snowfield-snake');
+  const me = Math.random();
+  let playing = false, asking = null, unsay = null;
+  const ask = (first) => {
+    if (playing || asking || (document.hidden && !first)) return;
+    asking = { answered: false };
+    channel.postMessage({ ask: me });
+    setTimeout(() => {
+      const answered = asking.answered;
+      asking = null;
+      if (answered) {
+        if (!unsay) unsay = sayOpenElsewhere();
+        return;
+      }
+      playing = true;
+      if (unsay) unsay();
+      window.addEventListener('pagehide', () => channel.postMessage({ gone: true }));
+      start();
+    }, 300);
+  };
+  channel.onmessage = ({ data }) => {
+    if ('ask' in data && playing) channel.postMessage({ playing: true });
+    else if (asking && (data.playing || ('ask' in data && data.ask < me))) asking.answered = true;
+    else if (data.gone) ask(false);
+  };
+  document.addEventListener('visibilitychange', () => ask(false));
+  ask(true);
+}
+
+// The page speaks the language the player chose (setting.ini's [system] language: 1 Korean,
+// 2 Japanese) and, before a choice, the one of the two the browser puts first (Korean where it
+// puts neither), so that screen readers and the browser's offer to translate take the page's
+// notes for what they are. Followed once the saves are read and at every save.
+function followLanguage() {
+  const chosen = { 1: 'ko', 2: 'ja' }[savedLanguage()];
+  const browser = (navigator.languages || [navigator.language || ''])
+    .map((tag) => tag.slice(0, 2).toLowerCase()).find((lang) => lang === 'ko' || lang === 'ja');
+  document.documentElement.lang = chosen || browser || 'ko';
+  document.title = { ko: '설원 스네이크', ja: '雪原スネーク' }[chosen] || 'Snowfield Snake';
+}
+// The [system] language of the saved setting.ini, as the game reads it (0 where there is none).
+function savedLanguage() {
+  let text = '';
+  try {
+    text = FS.readFile('/save/setting.ini', { encoding: 'utf8' });
+  } catch (e) {
+    return 0;
+  }
+  let section = '';
+  for (const line of text.split(/\r?\n/)) {
+    const head = /^\s*\[([^\]]*)\]/.exec(line);
+    const pair = /^\s*language\s*=\s*(\d+)\s*$/.exec(line);
+    if (head) section = head[1].trim();
+    else if (pair && section === 'system') return +pair[1];
+  }
+  return 0;
+}
+followLanguage();
 
 // The saved data: read from IndexedDB before the game starts, written back after every
 // save. One write at a time; a save during a write is written when it is done.
@@ -63,6 +140,7 @@ function oneTabAtATime(start) {
   addRunDependency('saved-data');
   oneTabAtATime(() => FS.syncfs(true, (error) => {
     if (error) console.error('snake: saved data cannot be read: ' + error);
+    followLanguage();
     removeRunDependency('saved-data');
   }));
 });
@@ -90,6 +168,7 @@ function answerRefusedWrites() {
 Module.savesRefused = 0;
 let storing = false, storeAgain = false;
 Module.storeSavedData = () => {
+  followLanguage();
   if (storing) { storeAgain = true; return; }
   storing = true;
   FS.syncfs(false, (error) => {
@@ -113,6 +192,36 @@ window.addEventListener('popstate', () => {
   if (Module._snake_page_back) Module._snake_page_back();
   holdBack();
 });
+// An app opened from an iPhone's home screen (navigator.standalone) has no browser around it:
+// no back button and no back gesture, and the game's back key (a round's pause, the way back
+// from the level choice, the high score, the maker, the consoles and the viewer) would be out
+// of reach. There a swipe from the left edge of the screen to the right is the back key, as
+// the browser's own gesture is in a tab. A touch that starts at the edge is the page's: the
+// game never sees it.
+if (navigator.standalone === true) {
+  const edge = 16, far = 60;  // CSS pixels: where the swipe starts, how far right it goes
+  let swipe = null;  // where the edge's touch started
+  const mine = (e) => swipe && [...e.changedTouches].find((t) => t.identifier === swipe.id);
+  const keep = (e) => { e.preventDefault(); e.stopPropagation(); };
+  const options = { capture: true, passive: false };
+  window.addEventListener('touchstart', (e) => {
+    const t = e.changedTouches[0];
+    if (swipe || e.touches.length !== 1 || t.clientX > edge) return;
+    swipe = { id: t.identifier, x: t.clientX, y: t.clientY };
+    keep(e);
+  }, options);
+  window.addEventListener('touchmove', (e) => { if (mine(e)) keep(e); }, options);
+  for (const type of ['touchend', 'touchcancel'])
+    window.addEventListener(type, (e) => {
+      const t = mine(e);
+      if (!t) return;
+      const dx = t.clientX - swipe.x, dy = t.clientY - swipe.y;
+      swipe = null;
+      keep(e);
+      if (type === 'touchend' && dx >= far && dx > 2 * Math.abs(dy) && Module._snake_page_back) Module._snake_page_back();
+    }, options);
+}
+
 // The game could not start (run_window): why, under a line in both languages.
 Module.sayCannotStart = (why) => {
   sayOnPage('cannot-start', '게임을 시작할 수 없습니다.\nゲームを開始できません。\n\n' + why);
@@ -164,6 +273,11 @@ window.open = (url, target) => openTab(url, target, 'noopener');
 for (const type of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu'])
   document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
 
-// The page's service worker keeps everything for offline play.
+// The page's service worker keeps everything for offline play. The browser gives it (and the
+// Web Locks above) only to a page served over https or from this machine (localhost).
+if (!window.isSecureContext)
+  console.warn('snake: the page is served over plain http, so the browser gives it no service worker ' +
+               'and no Web Locks: the game will not start offline, and its tabs keep to one game by ' +
+               'asking one another. Serve it over https (or from localhost).');
 if ('serviceWorker' in navigator)
   navigator.serviceWorker.register('sw.js').catch((e) => console.error('snake: no offline copy: ' + e));
