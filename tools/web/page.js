@@ -69,12 +69,12 @@ function holdWebLock(start) {
 // Without Web Locks (a page served over plain http, an older browser) the tabs ask one
 // another on a BroadcastChannel: the tab that has the game answers every question, and a tab
 // that hears no answer within 300 ms takes the game. Of two tabs asking at once the one with
-// the lower number goes first. A waiting tab asks again, while in sight, when it comes into
-// sight and when the tab with the game goes.
+// the lower number goes first. A waiting tab asks again while it is in sight: when the tab
+// with the game says it goes, and every two seconds (a tab closed at once may say nothing).
 function askOtherTabs(start) {
   const channel = new BroadcastChannel('snowfield-snake');
   const me = Math.random();
-  let playing = false, asking = null, unsay = null;
+  let playing = false, asking = null, unsay = null, again = 0;
   const ask = (first) => {
     if (playing || asking || (document.hidden && !first)) return;
     asking = { answered: false };
@@ -84,6 +84,8 @@ function askOtherTabs(start) {
       asking = null;
       if (answered) {
         if (!unsay) unsay = sayOpenElsewhere();
+        clearTimeout(again);
+        again = setTimeout(() => ask(false), 2000);
         return;
       }
       playing = true;
