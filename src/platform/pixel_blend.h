@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 // x / 255 for x up to 255 * 255, without a division.
@@ -62,7 +66,18 @@ namespace platform {
 // keep = 255 - the source's share of the alpha. No channel carries into the next: the two
 // shares come to 255 at most.
 [[gnu::always_inline]] inline Uint32 over_pixel(Uint32 over, Uint32 d) {
+#if defined(__SSE2__)
+  // The channels in 16-bit lanes of a vector, where (x + 1) * 257 / 65536 is div255(x) for
+  // every x up to 255 * 255, in one multiplication.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i channels = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - (over >> 24)));
+  const __m128i kept = _mm_add_epi16(_mm_mullo_epi16(channels, keep), _mm_set1_epi16(1));
+  const __m128i shares = _mm_mulhi_epu16(kept, _mm_set1_epi16(257));
+  return over + static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(shares, zero)));
+#else
   return over + lanes_pixel(div255_lanes(channel_lanes(d) * (255 - (over >> 24))));
+#endif
 }
 
 // The pixel SDL's own per-pixel alpha blitter gives (a copy with neither a colour nor an

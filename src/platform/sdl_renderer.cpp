@@ -127,8 +127,9 @@ void blend_packed(const Uint32* __restrict pixels, const std::uint16_t* __restri
 }
 
 // blend_pixel of one colour over a row: the colour's share is the same for every pixel, and
-// what is kept of each channel is keep * d / 255 <= 65280, so the row is blended as bytes in
-// 16-bit arithmetic, eight pixels at a time.
+// what is kept of each channel is keep * d / 255 with keep * d + 1 <= 65026, so the row is
+// blended as bytes in 16-bit arithmetic, eight pixels at a time, the division by 255 made a
+// multiplication: (x + 1) * 257 / 65536 is div255(x) for every x up to 255 * 255.
 SNAKE_VECTORISED
 void blend_fill(Uint32 colour, Uint32* __restrict to, int n, unsigned mr, unsigned mg, unsigned mb,
                 unsigned ma) {
@@ -141,8 +142,8 @@ void blend_fill(Uint32 colour, Uint32* __restrict to, int n, unsigned mr, unsign
   const int whole = n * 4 / chunk * chunk;
   for (int k = 0; k < whole; k += chunk)
     for (int j = 0; j < chunk; ++j) {
-      const auto kept = static_cast<std::uint16_t>(keep * bytes[k + j]);
-      bytes[k + j] = static_cast<std::uint8_t>(share[j] + ((kept + 1 + (kept >> 8)) >> 8));
+      const auto kept = static_cast<std::uint16_t>(keep * bytes[k + j] + 1);
+      bytes[k + j] = static_cast<std::uint8_t>(share[j] + ((std::uint32_t{kept} * 257) >> 16));
     }
   for (int i = whole / 4; i < n; ++i) to[i] = blend_pixel(colour, to[i], mr, mg, mb, ma);
 }

@@ -175,6 +175,15 @@ struct RunCopy {
   std::int64_t turn_x, turn_y;  // the step in the room at the end of a run
 };
 
+// Eight pixels copied as one: through a vector, so that the compiler moves them in one load
+// and one store where it can (a plain copy of 32 bytes it makes of two halves).
+using Group = Uint32 __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline void copy_group(Uint32* to, const Uint32* from) {
+  Group g;
+  std::memcpy(&g, from, sizeof g);
+  std::memcpy(to, &g, sizeof g);
+}
+
 [[gnu::always_inline]] inline void follow_runs(RunCopy c, const Runs& along, const Runs& down) {
   constexpr std::int64_t group = 8;
   const auto copy_run = [&](std::int64_t n) {
@@ -182,7 +191,7 @@ struct RunCopy {
       std::memcpy(c.to, c.from, static_cast<std::size_t>(n) * 4);
       return;
     }
-    for (std::int64_t i = 0; i < c.alike; i += group) std::memcpy(c.to + i, c.from + i, group * 4);
+    for (std::int64_t i = 0; i < c.alike; i += group) copy_group(c.to + i, c.from + i);
   };
   for (;;) {
     // Along one row of the room up to its next step to another.
