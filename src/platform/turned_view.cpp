@@ -191,7 +191,9 @@ using Group = Uint32 __attribute__((vector_size(32)));
       std::memcpy(c.to, c.from, static_cast<std::size_t>(n) * 4);
       return;
     }
-    for (std::int64_t i = 0; i < c.alike; i += group) copy_group(c.to + i, c.from + i);
+    // The last group only for the runs that reach into it: the shorter are many.
+    for (std::int64_t i = 0; i < c.alike - group; i += group) copy_group(c.to + i, c.from + i);
+    if (n > c.alike - group) copy_group(c.to + c.alike - group, c.from + c.alike - group);
   };
   for (;;) {
     // Along one row of the room up to its next step to another.
