@@ -1,15 +1,15 @@
 // page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
 // screen, the tutorial and the daily lottery to the main menu and into a round steered by
-// swipes, whose sounds reach the page below full scale; a message box waits in the canvas,
-// sharp also when the phone turns; the maker's page opens without reaching back into the
-// game's tab; the back gesture pauses the round, and so does the page hidden (silent
-// meanwhile) and shown again, its music going on; a reload keeps the language and the high
-// score and is served by the service worker; a second tab waits, saying why, until the first
-// is closed, then plays on with the saves (the first reloaded in front meanwhile keeps the
-// game); the data reset's question is answered no by a tap and yes by the Enter key. A second
-// phone left alone on the main menu meanwhile meets the idle message and closes it with a
-// tap. Screenshots (kept in OUT_DIR) are checked by region.
+// swipes, whose sounds reach the page below full scale, and no frame on the way waits for the
+// GPU; a message box waits in the canvas, sharp also when the phone turns; the maker's page
+// opens without reaching back into the game's tab; the back gesture pauses the round, and so
+// does the page hidden (silent meanwhile) and shown again, its music going on; a reload keeps
+// the language and the high score and is served by the service worker; a second tab waits,
+// saying why, until the first is closed, then plays on with the saves (the first reloaded in
+// front meanwhile keeps the game); the data reset's question is answered no by a tap and yes
+// by the Enter key. A second phone left alone on the main menu meanwhile meets the idle
+// message and closes it with a tap. Screenshots (kept in OUT_DIR) are checked by region.
 //
 // usage: node page_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
@@ -53,11 +53,25 @@ function installSoundTap() {
   };
 }
 
+// How often the page asks the browser whether a framebuffer is complete: each time is a
+// round trip that waits for the GPU to draw everything asked before it.
+function countFramebufferChecks() {
+  window.framebufferChecks = 0;
+  for (const kind of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+    const ask = kind.prototype.checkFramebufferStatus;
+    kind.prototype.checkFramebufferStatus = function (target) {
+      framebufferChecks++;
+      return ask.call(this, target);
+    };
+  }
+}
+
 async function open(browser, width, height, ratio, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
   await page.evaluateOnNewDocument(installSoundTap);
+  await page.evaluateOnNewDocument(countFramebufferChecks);
   const phone = new Phone(page, width, height, ratio, outDir);
   // The bytes the first load takes from the network, compressed as they travel.
   const network = await page.createCDPSession();
@@ -71,11 +85,15 @@ async function open(browser, width, height, ratio, url) {
   return phone;
 }
 
-async function framesPerSecond(phone) {
-  const count = () => phone.page.evaluate(() => snakeStats.shown);
-  const before = await count();
+// The frames a second shown over two seconds; none of them waits for the GPU.
+async function framesPerSecond(phone, where) {
+  const count = () => phone.page.evaluate(() => [snakeStats.shown, framebufferChecks]);
+  const [shown, asked] = await count();
   await sleep(2000);
-  return (await count() - before) / 2;
+  const [shownAfter, askedAfter] = await count();
+  check(shownAfter > shown && askedAfter === asked,
+        `${where}: no frame waits for the GPU to answer for a framebuffer (${askedAfter - asked} in ${shownAfter - shown} frames)`);
+  return (shownAfter - shown) / 2;
 }
 
 // From a first visit to the main menu: language, the three tutorial pages, the lottery.
@@ -270,7 +288,7 @@ async function playRound(phone) {
   await phone.tap(180, 300);  // level 3
   await phone.waitFor('a live round', (s) => s.menu[3] === 1 && s.background_process === 0);
   // The play screen draws all of the round during its countdown.
-  console.log(`in a round: ${await framesPerSecond(phone)} frames a second`);
+  console.log(`in a round: ${await framesPerSecond(phone, 'in a round')} frames a second`);
   const start = await phone.waitFor('the countdown over', (s) => s.game_count_down === 0, 8000);
   const roundShot = await phone.shot('korean-round');
   const board = await phone.region(roundShot, 20, 20, 320, 320);
@@ -402,7 +420,7 @@ async function main() {
     console.log(`first frame ${phone.firstFrameMs} ms after the page was asked for`);
     check(phone.transferred <= 6e6, `the first load takes ${(phone.transferred / 1e6).toFixed(2)} MB (at most 6)`);
     await firstStart(phone, 'korean', true);
-    console.log(`main menu: ${await framesPerSecond(phone)} frames a second`);
+    console.log(`main menu: ${await framesPerSecond(phone, 'main menu')} frames a second`);
     await messageBox(phone);
     await makerPage(phone, browser);
     const best = await playRound(phone);

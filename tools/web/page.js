@@ -7,6 +7,43 @@ Module.canvas = document.getElementById('canvas');
 Module.print = (text) => console.log(text);
 Module.printErr = (text) => console.error(text);
 
+// SDL's renderer asks the browser whether its off-screen picture of the screen can be drawn
+// into every time it draws into it again, at least once a frame. The browser answers only
+// once its GPU has drawn everything asked of it before, and the page spent most of each
+// frame waiting for that. SDL attaches nothing but colour textures, and a framebuffer found
+// complete with a texture stays so: asked once for each pair, answered from memory after.
+function askFramebuffersOnce(canvas) {
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = (type, attributes) => {
+    const gl = getContext(type, attributes);
+    if (gl && type.startsWith('webgl') && !gl.completeFramebuffers) rememberCompleteFramebuffers(gl);
+    return gl;
+  };
+}
+function rememberCompleteFramebuffers(gl) {
+  gl.completeFramebuffers = new WeakMap();  // a framebuffer -> the texture it was complete with
+  const attached = new WeakMap();  // a framebuffer -> its colour texture
+  let bound = null;
+  const [bind, attach, check] = [gl.bindFramebuffer, gl.framebufferTexture2D, gl.checkFramebufferStatus];
+  gl.bindFramebuffer = function (target, framebuffer) {
+    bind.call(gl, target, framebuffer);
+    if (target === gl.FRAMEBUFFER) bound = framebuffer;
+  };
+  gl.framebufferTexture2D = function (target, attachment, kind, texture, level) {
+    attach.call(gl, target, attachment, kind, texture, level);
+    if (bound && target === gl.FRAMEBUFFER && attachment === gl.COLOR_ATTACHMENT0)
+      attached.set(bound, level === 0 ? texture : null);
+  };
+  gl.checkFramebufferStatus = function (target) {
+    const texture = bound && target === gl.FRAMEBUFFER ? attached.get(bound) : null;
+    if (texture && gl.completeFramebuffers.get(bound) === texture) return gl.FRAMEBUFFER_COMPLETE;
+    const status = check.call(gl, target);
+    if (texture && status === gl.FRAMEBUFFER_COMPLETE) gl.completeFramebuffers.set(bound, texture);
+    return status;
+  };
+}
+askFramebuffersOnce(Module.canvas);
+
 // Frames shown (one per animation frame that ran the game) and when the first one was.
 window.snakeStats = { shown: 0, firstShownAt: 0 };
 Module.postMainLoop = () => {
