@@ -189,14 +189,17 @@ async function makerPage(phone, browser) {
   await phone.waitFor('the maker screen', (s) => s.menu[5] === 1);
   await sleep(1500);  // the picture has slid in
   const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
-  // The tab opens while the finger is down: the browser may refuse the finger's lifting.
-  await phone.tap(180, 320).catch(() => {});
+  // The tab opens while the finger is down and comes to the front. The game's tab behind it
+  // answers no touch: lifted there, the finger would wait out the browser's three-minute
+  // protocol timeout. It lifts once the game's tab is in front again.
+  await phone.press(180, 320);
   const target = await Promise.race([opened, sleep(5000).then(() => null)]);
   const tab = target && (await target.page());
   const opener = tab ? await tab.evaluate(() => window.opener !== null).catch(() => 'unknown') : 'no tab';
   check(opener === false, `the maker's page opens in a tab of its own without the game's tab as its opener (${opener})`);
   if (tab) await tab.close();
   await phone.page.bringToFront();
+  await phone.lift();
   await phone.page.goBack();
   await phone.waitFor('the main menu after the maker screen', (s) => s.menu[2] === 1);
   await sleep(1200);  // its buttons are at rest again

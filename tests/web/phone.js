@@ -85,12 +85,19 @@ class Phone {
     const before = await shown(), end = Date.now() + ms;
     while ((await shown()) === before && Date.now() < end) await sleep(5);
   }
-  async tap(x, y) {
+  // A finger put down on (x, y) and held there until the page has shown a frame.
+  async press(x, y) {
     const [cx, cy] = this.css(x, y);
     await this.page.touchscreen.touchStart(cx, cy);
     await this.nextFrame();
+  }
+  async lift() {
     await this.page.touchscreen.touchEnd();
     await sleep(120);
+  }
+  async tap(x, y) {
+    await this.press(x, y);
+    await this.lift();
   }
   // A finger drawn 60 screen pixels from (x, y) in a direction (0 down, 1 left, 2 right, 3 up).
   async swipe(direction, x = 180, y = 480) {
