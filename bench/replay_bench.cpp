@@ -3,13 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "../tests/round_greedy.h"
 #include "platform/frame_loop.h"
 #include "platform/runner.h"
 #include "replay/journal.h"
-#include "replay/replay_file.h"
 #include "replay/watch.h"
 
 namespace {

@@ -69,7 +69,8 @@ CLI::Validator whole_from_to(long long lo, std::uint64_t hi) {
   return CLI::Validator(
       [lo, hi](std::string& text) -> std::string {
         if (whole_within(text, lo, hi)) return {};
-        return "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + text + "\"";
+        return "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + text +
+               "\"";
       },
       "", "whole number");
 }
@@ -103,8 +104,8 @@ const CLI::Validator seconds_from_zero(
     "", "seconds");
 
 // A path: an empty one would silently mean the default (for --data-dir the player's own saves).
-const CLI::Validator a_path([](std::string& text) -> std::string { return text.empty() ? "empty" : ""; },
-                            "", "path");
+const CLI::Validator a_path(
+    [](std::string& text) -> std::string { return text.empty() ? "empty" : ""; }, "", "path");
 
 // The data directory: a path, and a directory if it is already there.
 const CLI::Validator a_directory(
@@ -181,10 +182,10 @@ struct CommandLine {
   double clip_to = 0;
   std::string dump_at, draw_list_at, timedemo, replay_file;
   bool headless = false, nodraw = false;
-  CLI::Option *seed_opt = nullptr, *day_opt = nullptr, *frames_opt = nullptr, *dump_at_opt = nullptr,
-              *shot_at_opt = nullptr, *draw_list_at_opt = nullptr, *scale_opt = nullptr,
-              *timedemo_opt = nullptr, *level_opt = nullptr, *export_opt = nullptr,
-              *from_opt = nullptr, *to_opt = nullptr, *fps_opt = nullptr;
+  CLI::Option *seed_opt = nullptr, *day_opt = nullptr, *frames_opt = nullptr,
+              *dump_at_opt = nullptr, *shot_at_opt = nullptr, *draw_list_at_opt = nullptr,
+              *scale_opt = nullptr, *timedemo_opt = nullptr, *level_opt = nullptr,
+              *export_opt = nullptr, *from_opt = nullptr, *to_opt = nullptr, *fps_opt = nullptr;
 
   bool timedemo_mode() const { return timedemo_opt->count() != 0; }
   bool export_mode() const { return export_opt->count() != 0; }
@@ -209,8 +210,9 @@ void add_options(CLI::App& cli, CommandLine& c) {
                   ->type_name("D")
                   ->check(whole_from_to(1, 31));
   cli.add_flag("--headless", c.headless, "Run without a window, as fast as possible");
-  c.frames_opt =
-      cli.add_option("--frames", c.frames, "Stop after frame N")->type_name("N")->check(whole_at_least(1));
+  c.frames_opt = cli.add_option("--frames", c.frames, "Stop after frame N")
+                     ->type_name("N")
+                     ->check(whole_at_least(1));
   cli.add_option("--input", o.input, "Input script (headless)")->type_name("FILE")->check(a_path);
   cli.add_option("--events", o.events, "Write the platform events as JSON lines")
       ->type_name("FILE")
@@ -233,19 +235,20 @@ void add_options(CLI::App& cli, CommandLine& c) {
                  "Write every drawing of chosen frames as JSON lines (headless)")
       ->type_name("FILE")
       ->check(a_path);
-  c.draw_list_at_opt =
-      cli.add_option("--draw-list-at", c.draw_list_at, "Frames of the draw list (default: the first)")
-          ->type_name("F1,F2,...")
-          ->check(frame_numbers);
+  c.draw_list_at_opt = cli.add_option("--draw-list-at", c.draw_list_at,
+                                      "Frames of the draw list (default: the first)")
+                           ->type_name("F1,F2,...")
+                           ->check(frame_numbers);
   cli.add_option("--frame-times", o.frame_times,
                  "Write the microseconds each frame took, one line per frame (headless)")
       ->type_name("FILE")
       ->check(a_path);
   cli.add_flag("--nodraw", c.nodraw, "Run the frames without drawing (headless)");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-  c.scale_opt = cli.add_option("--scale", c.scale, "Window size in multiples of 360 x 640 (1 to 16)")
-                    ->type_name("K")
-                    ->check(whole_from_to(1, 16));
+  c.scale_opt =
+      cli.add_option("--scale", c.scale, "Window size in multiples of 360 x 640 (1 to 16)")
+          ->type_name("K")
+          ->check(whole_from_to(1, 16));
   c.timedemo_opt = cli.add_option("--timedemo", c.timedemo,
                                   "Play a saved round back as fast as possible and report "
                                   "(default: replay.txt of the data directory)")
@@ -270,9 +273,10 @@ void add_options(CLI::App& cli, CommandLine& c) {
       cli.add_option("--from", c.clip.from, "Start of the clip, seconds from the round's start")
           ->type_name("S")
           ->check(seconds_from_zero);
-  c.to_opt = cli.add_option("--to", c.clip_to, "End of the clip, seconds (default: the round's end)")
-                 ->type_name("S")
-                 ->check(seconds_from_zero);
+  c.to_opt =
+      cli.add_option("--to", c.clip_to, "End of the clip, seconds (default: the round's end)")
+          ->type_name("S")
+          ->check(seconds_from_zero);
   c.fps_opt = cli.add_option("--fps", c.clip.fps, "Pictures a second in the clip (1 to 60)")
                   ->type_name("N")
                   ->check(whole_from_to(1, 60));
@@ -301,7 +305,8 @@ std::optional<int> refused_run(CommandLine& c) {
   if (c.level_opt->count() && c.replay_file.empty() && !timedemo_mode && !export_mode)
     return usage_error("--level works only with --replay, --timedemo or --export");
   for (const auto* opt : {c.from_opt, c.to_opt, c.fps_opt})
-    if (opt->count() && !export_mode) return usage_error(opt->get_name() + " works only with --export");
+    if (opt->count() && !export_mode)
+      return usage_error(opt->get_name() + " works only with --export");
   // Frames of a file not asked for: most likely its option was dropped or misspelt.
   for (const auto& [at, file, name] : {std::tuple{c.dump_at_opt, &o.dump, "--dump"},
                                        {c.shot_at_opt, &o.screenshot, "--screenshot"},
@@ -334,13 +339,16 @@ std::optional<int> refused_run(CommandLine& c) {
   }
   if (!c.headless && !timedemo_mode && !export_mode) {
     for (const auto& [given, name] : {std::pair{!o.input.empty(), "--input"},
-                                      {!o.screenshot.empty(), "--screenshot"}, {c.nodraw, "--nodraw"},
+                                      {!o.screenshot.empty(), "--screenshot"},
+                                      {c.nodraw, "--nodraw"},
                                       {!o.draw_list.empty(), "--draw-list"},
                                       {!o.frame_times.empty(), "--frame-times"}})
       if (given) return usage_error(std::string(name) + " works only with --headless");
   }
-  if (c.nodraw && !o.screenshot.empty()) return usage_error("--screenshot needs drawing: drop --nodraw");
-  if (c.nodraw && !o.draw_list.empty()) return usage_error("--draw-list needs drawing: drop --nodraw");
+  if (c.nodraw && !o.screenshot.empty())
+    return usage_error("--screenshot needs drawing: drop --nodraw");
+  if (c.nodraw && !o.draw_list.empty())
+    return usage_error("--draw-list needs drawing: drop --nodraw");
   for (const std::string* out : {&o.events, &o.dump, &o.screenshot, &o.draw_list, &o.frame_times})
     if (!out->empty() && !std::ofstream(*out, std::ios::app))
       return usage_error("cannot write " + *out);
@@ -363,7 +371,8 @@ int run(const CommandLine& c) {
     if (c.timedemo_mode())
       return run_timedemo(o, c.timedemo.empty() ? c.replay_file : c.timedemo, watched_level);
     if (c.export_mode()) return run_export(o, c.clip, c.replay_file, watched_level);
-    return c.headless ? platform::run_headless(o, make_game) : platform::drawing().run_window(o, make_game);
+    return c.headless ? platform::run_headless(o, make_game)
+                      : platform::drawing().run_window(o, make_game);
   } catch (const platform::ScriptError& e) {
     std::cerr << e.what() << "\n";
     return 2;

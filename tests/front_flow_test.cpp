@@ -12,7 +12,6 @@ using core::Screen;
 using testing_support::screen_flag;
 
 using testing_support::Game;
-using testing_support::read_file;
 using testing_support::write_file;
 namespace settings = core::settings;
 

@@ -11,7 +11,6 @@ using testing_support::screen_flag;
 
 using testing_support::Game;
 using testing_support::RecordingRenderer;
-using testing_support::write_file;
 
 namespace {
 

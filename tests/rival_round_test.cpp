@@ -2,7 +2,6 @@
 // theft against the bonus chance and the hurdles, collisions with any segment, and whole
 // rounds played by the greedy driver with the rival's invariants checked every frame.
 #include <string>
-#include <vector>
 
 #include "game_fixture.h"
 #include "round_greedy.h"

@@ -7,7 +7,6 @@
 #include "round_greedy.h"
 
 using core::Screen;
-using testing_support::screen_flag;
 
 using testing_support::Game;
 

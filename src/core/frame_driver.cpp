@@ -1,7 +1,5 @@
 // frame_driver.cpp -- start-up, the per-frame prologue, the screen blocks in their fixed
 // order and the footer line.
-#include <cmath>
-
 #include "core/controller.h"
 #include "core/dump.h"
 #include "core/settings.h"

@@ -2,7 +2,6 @@
 #include "replay/journal.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/controller.h"
 #include "core/settings.h"

@@ -1,6 +1,5 @@
 // replay_viewer.cpp -- screen 8: the saved round on its own, with play/pause, clock and progress.
 #include <cmath>
-#include <string>
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"

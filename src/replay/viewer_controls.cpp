@@ -10,9 +10,7 @@
 namespace replay {
 namespace {
 
-using platform::Colour;
 using platform::Sound;
-using platform::Sprite;
 
 constexpr std::array<double, 6> speeds = {0.25, 0.5, 1, 2, 4, 8};
 constexpr int normal_speed = 2;

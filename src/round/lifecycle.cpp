@@ -1,7 +1,6 @@
 // lifecycle.cpp -- the round's reset, countdown, pause, menu, back key and end.
 #include "round/lifecycle.h"
 
-#include <cmath>
 #include <string>
 
 #include "assets/sound_rules.h"

@@ -2,8 +2,6 @@
 // on a cell, one cell per 33 frames, and the theft of the item when it gets there first.
 #include "round/rival.h"
 
-#include <cmath>
-
 #include "assets/sound_rules.h"
 #include "core/controller.h"
 #include "core/multiple.h"
@@ -28,8 +26,8 @@ struct Step {
   int dx, dy;
   const char* log_line;
 };
-constexpr Step steps[4] = {{0, 1, "ai down"}, {-1, 0, "ai left"}, {1, 0, "ai right"},
-                           {0, -1, "ai up"}};
+constexpr Step steps[4] = {
+    {0, 1, "ai down"}, {-1, 0, "ai left"}, {1, 0, "ai right"}, {0, -1, "ai up"}};
 
 bool is_direction(double code) { return code == 0 || code == 1 || code == 2 || code == 3; }
 
@@ -101,9 +99,7 @@ void decide(core::Controller& g) {
 }
 
 // Moves a non-zero offset one step toward 0.
-void slide_toward_zero(double& offset, double step) {
-  offset += offset > 0 ? -step : step;
-}
+void slide_toward_zero(double& offset, double step) { offset += offset > 0 ? -step : step; }
 
 }  // namespace
 
@@ -188,8 +184,8 @@ void draw_rival(core::Controller& g) {
   // A direction read from a damaged journal shows the row facing down.
   const double row = is_direction(r.facing) ? r.facing : 0;
   g.draw().draw_sprite_part(platform::Sprite::rival_sheet, static_cast<int>(g.__main_character),
-                            r.anim_frame * 32, row * 32, 31, 31,
-                            cell_px(r.cell_x) + r.offset_x, cell_px(r.cell_y) + r.offset_y, blend, 1);
+                            r.anim_frame * 32, row * 32, 31, 31, cell_px(r.cell_x) + r.offset_x,
+                            cell_px(r.cell_y) + r.offset_y, blend, 1);
 }
 
 }  // namespace play

@@ -1,7 +1,6 @@
 // lottery.cpp -- the daily character lottery: a card grows in, a tap starts a shuffle that
 // slows down until one skin stays, the result is stored for the day, and a second tap sends
 // the picture to the top-left corner, where the main menu shows it.
-#include <cmath>
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"

@@ -2,7 +2,6 @@
 // the character swipe, the voice tap, the help panel, the achievements corner and the way out.
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "assets/sound_rules.h"
 #include "core/controller.h"

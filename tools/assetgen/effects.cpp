@@ -1,7 +1,6 @@
 // effects.cpp -- the short sound effects: chimes for confirming and going back, ticks for the
 // clocks, jingles for pickups and prizes, buzzes for danger and the end of a round. Each is
 // levelled to the loudness of its group (sounds.h).
-#include <cmath>
 #include <functional>
 
 #include "synth.h"

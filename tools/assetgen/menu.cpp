@@ -14,8 +14,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double pi = 3.14159265358979;
-
 // One 128 x 32 label: a snowy button with its word in the pixel font.
 Image label(std::string_view word, Rgba top, Rgba bottom) {
   Image img(128, 32);

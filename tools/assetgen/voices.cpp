@@ -5,7 +5,6 @@
 // Lumo Korean, small and high; Kettrin Japanese, low, calm and unhurried.
 #include <espeak-ng/speak_lib.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
