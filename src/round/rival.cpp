@@ -21,13 +21,8 @@ bool on_board(double x, double y) {
   return x >= 1 && x <= board_cells && y >= 1 && y <= board_cells;
 }
 
-// A direction code's cell change: 0 down, 1 left, 2 right, 3 up.
-struct Step {
-  int dx, dy;
-  const char* log_line;
-};
-constexpr Step steps[4] = {
-    {0, 1, "ai down"}, {-1, 0, "ai left"}, {1, 0, "ai right"}, {0, -1, "ai up"}};
+// The debug log's line for a move in each direction code: 0 down, 1 left, 2 right, 3 up.
+constexpr const char* move_log_lines[4] = {"ai down", "ai left", "ai right", "ai up"};
 
 bool is_direction(double code) { return code == 0 || code == 1 || code == 2 || code == 3; }
 
@@ -78,13 +73,11 @@ void build_walkable_map(core::Controller& g) {
 void move_rival(core::Controller& g) {
   auto& r = g.ai_database;
   if (g.delay > 0 || !is_direction(r.facing)) return;
-  const Step& s = steps[static_cast<int>(r.facing)];
-  if (!on_board(r.cell_x + s.dx, r.cell_y + s.dy)) return;  // stays, decides again next frame
-  r.cell_x += s.dx;
-  r.cell_y += s.dy;
-  r.offset_x = -32 * s.dx;
-  r.offset_y = -32 * s.dy;
-  g.append_log(s.log_line);
+  const int d = static_cast<int>(r.facing);
+  // Facing off the board it stays, and decides again next frame.
+  if (!on_board(r.cell_x + direction_dx[d], r.cell_y + direction_dy[d])) return;
+  move_one_cell(r, r.facing);  // aligned, so the other axis's offset is 0 already
+  g.append_log(move_log_lines[d]);
 }
 
 void decide(core::Controller& g) {
@@ -159,7 +152,7 @@ void find_rival_path(core::Controller& g) {
     const double x = q[front].cell_x, y = q[front].cell_y;
     if (x == g.item_box.cell_x && y == g.item_box.cell_y) break;
     for (int dir : order) {
-      const double nx = x + steps[dir].dx, ny = y + steps[dir].dy;
+      const double nx = x + direction_dx[dir], ny = y + direction_dy[dir];
       if (!on_board(nx, ny)) continue;
       const int ix = static_cast<int>(nx), iy = static_cast<int>(ny);
       if (g.root2[ix][iy] != 1 || g.bfs_root[ix][iy] != 0) continue;
