@@ -11,13 +11,25 @@
 
 namespace platform {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// The page's sound is mixed on its main thread between the frames (SDL 2 plays it through a
+// ScriptProcessorNode): a slow phone's long frame would leave a buffer of 1024 samples (23 ms)
+// unfilled and the sound would crack; 2048 (46 ms) outlasts it, and that much more delay does
+// not matter to this game.
+constexpr int mix_buffer_samples = 2048;
+#else
+constexpr int mix_buffer_samples = 1024;
+#endif
+}  // namespace
+
 SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<void()> pass_frame)
     : log_(log), pass_frame_(std::move(pass_frame)) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   // Mixed in float, which SDL_mixer adds up without clamping, so that the limiter sees the
   // whole of a loud moment and brings it down before SDL converts it for the device.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0 ||
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_F32SYS, 2, mix_buffer_samples) != 0 ||
       !Mix_QuerySpec(&rate, &format, &channels)) {
     std::cerr << "snake: no sound device (" << SDL_GetError() << "); playing on silently\n";
     return;
