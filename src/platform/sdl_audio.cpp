@@ -36,13 +36,16 @@ SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<vo
   }
   open_ = true;
   Mix_AllocateChannels(32);
-  limiter_.emplace(rate, channels);
+  output_.emplace(rate, channels);
   Mix_SetPostMix(
-      [](void* limiter, Uint8* stream, int bytes) {
-        static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
-                                                    static_cast<std::size_t>(bytes) / sizeof(float));
+      [](void* output, Uint8* stream, int bytes) {
+        auto& out = *static_cast<Output*>(output);
+        auto* samples = reinterpret_cast<float*>(stream);
+        const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(float);
+        out.limiter.process(samples, count);
+        out.fade.process(samples, count);
       },
-      &*limiter_);
+      &*output_);
   // Every sound is converted by SDL to the device's rate and channels once, here; a sound
   // that will not load stays silent.
   std::array<std::optional<SoundSamples>, sound_count> loaded;
@@ -68,10 +71,22 @@ SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<vo
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
+  fade_out();
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
   for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
   Mix_CloseAudio();
+}
+
+// Waits (a tenth of a second or so) until the faded mix and a little silence after it have
+// gone to the device. A device that stopped asking for sound (a page's tab, a paused
+// device) is not waited for longer than a quarter of a second.
+void SdlAudio::fade_out() {
+  output_->fade.close();
+#ifndef __EMSCRIPTEN__
+  const Uint32 until = SDL_GetTicks() + 250;
+  while (output_->fade.silent_buffers() < 3 && SDL_GetTicks() < until) SDL_Delay(5);
+#endif
 }
 
 void SdlAudio::pause() {

@@ -1,6 +1,6 @@
 // sdl_audio.h -- the window's sound through SDL_mixer: every sound loaded and converted by
 // SDL, played at the mix's one gain so that ordinary play stays below full scale, and the
-// mixed output limited so that no combination of sounds ever reaches it.
+// mixed output limited so that no combination of sounds ever reaches it, and faded out at exit.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -13,6 +13,7 @@
 #include "platform/asset_catalogue.h"
 #include "platform/platform.h"
 #include "platform/services.h"
+#include "platform/sound_fade.h"
 #include "platform/sound_limiter.h"
 
 namespace platform {
@@ -39,12 +40,20 @@ class SdlAudio : public Audio {
  private:
   Mix_Chunk* chunk(Sound s) const { return chunks_[static_cast<int>(s)]; }
   std::vector<int> channels_of(Sound s) const;
+  void fade_out();
+
+  // What SDL_mixer runs on the mixed output, on the device's thread.
+  struct Output {
+    Output(int rate, int channels) : limiter(rate, channels), fade(rate, channels) {}
+    PeakLimiter limiter;
+    ClosingFade fade;
+  };
 
   bool open_ = false;
   double gain_ = 1;
   std::array<Mix_Chunk*, sound_count> chunks_{};
   std::array<std::vector<float>, sound_count> samples_;  // the chunks' samples, owned here
-  std::optional<PeakLimiter> limiter_;                   // run on the mixed output by SDL_mixer
+  std::optional<Output> output_;
   EventLog& log_;
   std::function<void()> pass_frame_;
 };
