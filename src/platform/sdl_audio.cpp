@@ -71,26 +71,28 @@ SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<vo
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
-  fade_out();
+  fade_to_silence(3);  // the sound server holds a buffer or two of what was mixed
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
   for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
   Mix_CloseAudio();
 }
 
-// Waits (a tenth of a second or so) until the faded mix and a little silence after it have
-// gone to the device. A device that stopped asking for sound (a page's tab, a paused
-// device) is not waited for longer than a quarter of a second.
-void SdlAudio::fade_out() {
-  output_->fade.close();
+// Fades the mix out and waits until the device has taken `buffers` buffers of silence after
+// it (a few hundredths of a second). A device that stopped asking for sound is not waited for
+// longer than a quarter of a second; the page's, whose sound runs on the thread that would
+// wait, not at all.
+void SdlAudio::fade_to_silence(int buffers) {
+  output_->fade.fade_out();
 #ifndef __EMSCRIPTEN__
   const Uint32 until = SDL_GetTicks() + 250;
-  while (output_->fade.silent_buffers() < 3 && SDL_GetTicks() < until) SDL_Delay(5);
+  while (output_->fade.silent_buffers() < buffers && SDL_GetTicks() < until) SDL_Delay(2);
 #endif
 }
 
 void SdlAudio::pause() {
   if (!open_) return;
+  fade_to_silence(1);
   Mix_Pause(-1);
   Mix_PauseMusic();
 }
@@ -99,6 +101,7 @@ void SdlAudio::resume() {
   if (!open_) return;
   Mix_Resume(-1);
   Mix_ResumeMusic();
+  output_->fade.fade_in();
 }
 
 void SdlAudio::play(Sound s, bool loop) {

@@ -1,6 +1,6 @@
 // sdl_audio.h -- the window's sound through SDL_mixer: every sound loaded and converted by
 // SDL, played at the mix's one gain so that ordinary play stays below full scale, and the
-// mixed output limited so that no combination of sounds ever reaches it, and faded out at exit.
+// mixed output limited so that no combination of sounds ever reaches it, and faded out at exit and while the window is out of sight.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -31,7 +31,7 @@ class SdlAudio : public Audio {
   void stop(Sound s) override;
   bool is_playing(Sound s) const override { return !channels_of(s).empty(); }
   void idle_one_frame() override { pass_frame_(); }
-  // Every sound held where it is, and let go on from there.
+  // Every sound faded out and held where it is, and faded in from there.
   void pause();
   void resume();
   // The gain every sound plays at (1 when no device is open).
@@ -40,13 +40,13 @@ class SdlAudio : public Audio {
  private:
   Mix_Chunk* chunk(Sound s) const { return chunks_[static_cast<int>(s)]; }
   std::vector<int> channels_of(Sound s) const;
-  void fade_out();
+  void fade_to_silence(int buffers);
 
   // What SDL_mixer runs on the mixed output, on the device's thread.
   struct Output {
     Output(int rate, int channels) : limiter(rate, channels), fade(rate, channels) {}
     PeakLimiter limiter;
-    ClosingFade fade;
+    SoundFade fade;
   };
 
   bool open_ = false;

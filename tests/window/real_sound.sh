@@ -10,6 +10,8 @@
 #            within 100 ms of the frame that asked for it
 #   silent   music and effects off: not one sample other than zero
 #   busy     as music, with two processes keeping the processor busy throughout
+#   hidden   as music, the window minimised for a second and shown again: the music goes
+#            quiet and comes back without a click either way
 # Exits 77 (skipped) only when the sound server or the X server cannot be started.
 set -euo pipefail
 # A failing case runs once more before it counts: on a loaded machine a tap can reach the
@@ -66,9 +68,14 @@ Xvfb -displayfd 5 -screen 0 800x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for 5 test -s "$work/display" || { echo "SKIP: no X server could be started"; exit 77; }
 export DISPLAY=:$(cat "$work/display")
+if [ "$case_name" = hidden ]; then  # a window manager, which minimises the window
+  openbox >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  sleep 0.5
+fi
 
 case $case_name in
-  music | busy) music=1 effects=1 ;;
+  music | busy | hidden) music=1 effects=1 ;;
   effects) music=0 effects=1 ;;
   silent) music=0 effects=0 ;;
   *) fail "unknown case" ;;
@@ -120,6 +127,14 @@ started=$(frames)
 wait_for 15 past_frame $((started + 200)) || fail "the frames stopped in the countdown"
 xdotool key Escape
 sleep 1.5
+if [ "$case_name" = hidden ]; then
+  xdotool windowminimize "$win"
+  wait_for 5 grep -q window_hidden "$events" || fail "the game did not see its window minimised"
+  sleep 1
+  xdotool windowactivate "$win" >/dev/null 2>&1 || xdotool windowmap "$win"
+  wait_for 5 grep -q window_shown "$events" || fail "the game did not see its window shown again"
+  sleep 1.2
+fi
 echo "exit $(now) $(frames)" >>"$work/times.txt"
 kill -TERM "$game"
 wait_for 5 eval '! kill -0 $game' || fail "SIGTERM did not end the game"

@@ -167,7 +167,7 @@ def main():
                 faults.append(f"the first sound begins at {start:.3f} of full scale: a click")
         print(f"longest wait for an effect: {worst:.0f} ms")
 
-    if case in ("music", "busy"):
+    if case in ("music", "busy", "hidden"):
         bgm = [e for e in sounds if e["name"] == "bgm"]
         if not bgm:
             faults.append("the round asked for no music")
@@ -175,18 +175,36 @@ def main():
             begun = rec.at(asked_ns(bgm[0]["frame"]))
             onset = rec.first_louder(begun - RATE // 50, rec.frames, 0)
             ends = rec.at(exit_ns)
+            held = 0  # sample frames the music waited while the window was out of sight
+            if case == "hidden":
+                held, at = rec.longest_zero_run(onset, ends)
+                print(f"hidden: the music waits {held * 1000 / RATE:.0f} ms")
+                if held < RATE // 2:
+                    faults.append(f"the music went on while the window was minimised (silent {held} samples at most)")
+                else:
+                    # Gone quiet and back, each without a jump: faded rather than cut.
+                    stopped = rec.peak(at - RATE // 500, at) / FULL
+                    back = rec.peak(at + held, at + held + 2) / FULL
+                    print(f"its last 2 ms before hiding at {stopped:.4f} of full scale, back from {back:.4f}")
+                    if stopped > 0.01:
+                        faults.append(f"the music is cut from {stopped:.3f} of full scale when hidden: a click")
+                    if back > 0.005:
+                        faults.append(f"the music comes back at {back:.3f} of full scale: a click")
+                    gaps = [(onset + RATE // 10, at), (at + held, ends - RATE // 20)]
+            if case != "hidden" or held < RATE // 2:
+                gaps = [(onset + RATE // 10, ends - RATE // 20)]
 
             # The music alone: the pause's effect is over a second before the exit.
             a, b = ends - RATE * 11 // 10, ends - RATE // 10
             file, file_rate = wav_samples(f"{assets}/bgm.wav")
-            f0 = (a - onset) * file_rate // RATE % len(file)
+            f0 = (a - onset - held) * file_rate // RATE % len(file)
             part = [file[(f0 + i) % len(file)] for i in range((b - a) * file_rate // RATE)]
             expected = math.sqrt(sum(x * x for x in part) / len(part)) * mix_gain(assets)
             level = rec.rms(a, b)
             print(f"music: {db(level / FULL):.1f} dB of full scale, the file at the mix's gain {db(expected / FULL):.1f} dB")
             if abs(db(level) - db(expected)) > 1.0:
                 faults.append(f"the music plays at {db(level / FULL):.1f} dB, not {db(expected / FULL):.1f} dB")
-            run, at = rec.longest_zero_run(onset + RATE // 10, ends - RATE // 20)
+            run, at = max(rec.longest_zero_run(a, b) for a, b in gaps)
             print(f"longest silence inside the music: {run} samples")
             if run >= RATE // 1000:
                 faults.append(f"the music stops for {run * 1000 / RATE:.1f} ms at {rec.ms(at):.0f} ms")
