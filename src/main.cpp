@@ -307,6 +307,28 @@ std::optional<int> refused_run(CommandLine& c) {
   for (const auto* opt : {c.from_opt, c.to_opt, c.fps_opt})
     if (opt->count() && !export_mode)
       return usage_error(opt->get_name() + " works only with --export");
+  if (timedemo_mode && export_mode)
+    return usage_error("--export and --timedemo cannot go together");
+  // The timedemo and the clip play the round to its end from no script, and a clip's
+  // stretches are games side by side: a headless run's own outputs would be left empty or
+  // torn. The timedemo's sound events, frame times and draw list are its own.
+  if (timedemo_mode || export_mode) {
+    const std::string replayer = timedemo_mode ? "--timedemo" : "--export";
+    for (const auto& [given, name, timedemo_writes] :
+         {std::tuple{c.frames_opt->count() != 0, "--frames", false},
+          {!o.input.empty(), "--input", false},
+          {!o.dump.empty(), "--dump", false},
+          {!o.screenshot.empty(), "--screenshot", false},
+          {!o.events.empty(), "--events", true},
+          {!o.draw_list.empty(), "--draw-list", true},
+          {!o.frame_times.empty(), "--frame-times", true}})
+      if (given && !(timedemo_mode && timedemo_writes))
+        return usage_error(std::string(name) + " works only without " + replayer);
+  }
+  if (c.headless || timedemo_mode || export_mode)
+    for (const auto& [given, name] :
+         {std::pair{c.scale_opt->count() != 0, "--scale"}, {o.fullscreen, "--fullscreen"}})
+      if (given) return usage_error(std::string(name) + " works only in the window");
   // Frames of a file not asked for: most likely its option was dropped or misspelt.
   for (const auto& [at, file, name] : {std::tuple{c.dump_at_opt, &o.dump, "--dump"},
                                        {c.shot_at_opt, &o.screenshot, "--screenshot"},

@@ -304,14 +304,14 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--draw-list-at 2,,3 --draw-list " + dir + "/l.jsonl", "draw-list-at"},
       {"--replay " + dir + "/missing.txt", "missing.txt"},
       {"--replay " + dir + "/garbage.txt", "not a replay"},
-      {"--timedemo " + dir + "/garbage.txt", "not a replay"},
-      {"--timedemo " + dir + "/missing.txt", "cannot read the replay"},
       {"--level 3", "--level works only with"},
       {"--dump-at 1", "--dump-at works only with --dump"},
       {"--screenshot-at 1", "--screenshot-at works only with --screenshot"},
       {"--draw-list-at 1 --dump " + dir + "/d.txt", "--draw-list-at works only with --draw-list"},
       {"--level 6 --timedemo", "--level: must be 1 to 5"},
       {"--scale 17", "--scale: must be 1 to 16"},
+      {"--scale 2", "--scale works only in the window"},
+      {"--fullscreen", "--fullscreen works only in the window"},
       {"--screenshot-at 0", "--screenshot-at: must be 1 or more"},
       // An empty path would mean the default: for --data-dir the player's own saves.
       {"--data-dir ''", "--data-dir: empty"},
@@ -333,6 +333,41 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
     EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
     EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
   }
+}
+
+// The timedemo plays a whole round from no script: a journal it cannot play, and the outputs
+// and options of a headless run that would mean nothing there (a file left empty, a --frames
+// not kept), are refused in one line with 2 before any file is made; a window's options too.
+TEST(CliHeadless, TheTimedemoRefusesWhatItCannotDo) {
+  const auto dir = fresh_dir("timedemo-args");
+  write_file(dir, "garbage.txt", "not a journal\n");
+  write_file(dir, "input.txt", "1 press 10 20\n");
+  const std::string out = fresh_dir("timedemo-out");
+  const std::string round = std::string(SNAKE_GOLDEN) + "/../regression/level1_cleared/replay.txt";
+  const std::string base = headless(dir + "/data") + " --timedemo ";
+  struct Case {
+    std::string args, message;
+  };
+  const Case cases[] = {
+      {dir + "/garbage.txt", "not a replay"},
+      {dir + "/missing.txt", "cannot read the replay"},
+      {round + " --export " + out + "/c.webp", "--export and --timedemo cannot go together"},
+      {round + " --frames 5", "--frames works only without --timedemo"},
+      {round + " --input " + dir + "/input.txt", "--input works only without --timedemo"},
+      {round + " --dump " + out + "/d.jsonl", "--dump works only without --timedemo"},
+      {round + " --screenshot " + out + "/s.png", "--screenshot works only without --timedemo"},
+      {round + " --scale 2", "--scale works only in the window"},
+      {round + " --fullscreen", "--fullscreen works only in the window"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto e = snake(base + c.args);
+    EXPECT_EQ(e.code, 2);
+    EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+    EXPECT_TRUE(e.out.empty()) << e.out;
+  }
+  EXPECT_TRUE(fs::is_empty(out)) << "no file is made";
 }
 
 // A file the command line reads (a journal to watch, an input script) is outside input: one
@@ -411,7 +446,8 @@ TEST(CliHeadless, NumbersOutsideAnOptionsRangeAreBadArguments) {
        "--draw-list " + dir + "/l.jsonl ",
        {"1,9223372036854775807"},
        {"0", "9223372036854775808", "1," + huge}},
-      {"--scale", "", {"1", "16"}, {"0", "17", huge}},
+      // Headless a scale in range means nothing: refused as such, not for its value.
+      {"--scale", "", {"1", "16"}, {"0", "17", huge}, 2},
       {"--level", "--timedemo ", {"1", "5"}, {"0", "6", huge}},
       {"--fps", clip, {"1", "60"}, {"0", "61", huge}},
       {"--from", clip, {"0", "1e15"}, {"-1", "1.1e15", "1e400", huge + "e300"}},

@@ -172,6 +172,17 @@ TEST(ClipExport, RefusesWhatItCannotMake) {
       {"--export '" + out + "/round.webp' --from 300", "the round is shorter than --from 300 s: it comes to rest at 208.1 s", 2},
       {"--export '" + out + "/round.webp' --from 300 --to 310", "the round is shorter than --from 300 s", 2},
       {"--headless --fps 30", "--fps works only with --export", 2},
+      {"--export '" + out + "/round.webp' --timedemo", "--export and --timedemo cannot go together", 2},
+      // A clip is made by games side by side, from no script: a headless run's outputs would
+      // be left empty or torn.
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --frames 5", "--frames works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --input '" + out + "/in.txt'", "--input works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --dump '" + out + "/d.jsonl'", "--dump works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --screenshot '" + out + "/s.png'", "--screenshot works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --events '" + out + "/e.jsonl'", "--events works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --draw-list '" + out + "/l.jsonl'", "--draw-list works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --frame-times '" + out + "/t.txt'", "--frame-times works only without --export", 2},
+      {"--export '" + out + "/round.webp' --from 2 --to 3 --scale 2", "--scale works only in the window", 2},
       {"--export '" + out + "/no/round.webp' --from 2 --to 3", "cannot write the clip " + out + "/no/round.webp", 1},
       {"--export '" + taken + "' --from 2 --to 3", "cannot write the clip " + taken + " (" + taken + " is a folder)", 1},
   };
