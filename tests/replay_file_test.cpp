@@ -151,6 +151,11 @@ TEST(ReplayFile, ADamagedFileLoadsOnlyItsValidPart) {
        true, 3, {3, 2, 0, 0, 1, 0, 0, 2}},
       {"extra numbers and lines are skipped", "3 9 9\n3 2 0 0 1 0 0 2 7\n" + good_rows + "5 5 5\n", true, 3,
        {3, 2, 0, 0, 1, 0, 0, 2}},
+      // A text editor's copy: a UTF-8 byte-order mark, blank lines before the length.
+      {"byte-order mark", "\xEF\xBB\xBF" + good, true, 3, {3, 2, 0, 0, 1, 0, 0, 2}},
+      {"blank lines first", "\n \t\r\n" + good, true, 3, {3, 2, 0, 0, 1, 0, 0, 2}},
+      {"a mark, then blank lines", "\xEF\xBB\xBF\r\n\n  \n" + good, true, 3, {3, 2, 0, 0, 1, 0, 0, 2}},
+      {"blank lines only", "\n\n \n", false, 0, {}},
       {"empty file", "", false, 0, {}},
       {"first number not a number", "abc\n" + good.substr(2), false, 0, {}},
       {"first number negative", "-3\n" + good.substr(2), false, 0, {}},

@@ -108,10 +108,14 @@ std::string journal_text(const ReplayDatabase& db) {
 
 LoadResult load_journal_text(std::string_view text, ReplayDatabase& db) {
   LoadResult result;
+  // A text editor's copy may also open with UTF-8's byte-order mark, which is no character.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   LineReader lines(text);
 
   double length = 0;
-  const auto first = lines.next();
+  auto first = lines.next();
+  // A copy saved by a text editor may open with blank lines, which say nothing.
+  while (first && std::all_of(first->begin(), first->end(), is_blank)) first = lines.next();
   if (!first || !read_whole_numbers(*first, &length, 1) || length < 0) return result;
   result.header_read = true;
   length = std::min(length, static_cast<double>(journal_row_limit));
