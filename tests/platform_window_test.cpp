@@ -78,6 +78,50 @@ TEST(PlatformLetterbox, FitsTheScreenAtAWholeScaleAndMapsTheBarsOutside) {
   EXPECT_DOUBLE_EQ(l.logical_x(1000), 430);
 }
 
+// The window takes a whole scale while it fills at least 85 % of the largest scale that fits;
+// short of that it fills the fit, drawn at the whole scale above and filtered down to it.
+TEST(PlatformLetterbox, TheWindowFillsTheDisplayBetweenWholeScales) {
+  struct Case {
+    int w, h;
+    double x, y, width, height;
+    int drawn_at;
+  };
+  const Case cases[] = {
+      {1920, 1080, 656, 0, 607, 1080, 2},   // full screen on the commonest display: 1.6875
+      {1920, 1050, 665, 0, 590, 1050, 2},   // maximised there, under a panel
+      {1366, 768, 467, 0, 432, 768, 2},     // a laptop's full screen: 1.2
+      {1366, 705, 503, 32, 360, 640, 0},    // maximised there: 1.10, and 1 is 91 % of it
+      {2560, 1440, 920, 80, 720, 1280, 0},  // 2 is 89 % of 2.25
+      {3840, 2160, 1380, 120, 1080, 1920, 0},
+      {1600, 1400, 440, 60, 720, 1280, 0},
+      {500, 900, 0, 6, 500, 888, 2},        // a window dragged larger
+      {716, 1276, 0, 2, 716, 1272, 2},      // four pixels short of scale 2
+      {1079, 1919, -1, -1, 1080, 1920, 0},  // within the slack of scale 3
+      {360, 640, 0, 0, 360, 640, 0},
+      {300, 300, 65, 0, 168.75, 300, 0},    // smaller than the screen: shrunk as ever
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const auto l = Letterbox::fit(c.w, c.h, platform::Scaling::sharp_between);
+    EXPECT_DOUBLE_EQ(l.x, c.x);
+    EXPECT_DOUBLE_EQ(l.y, c.y);
+    EXPECT_DOUBLE_EQ(l.width, c.width);
+    EXPECT_DOUBLE_EQ(l.height, c.height);
+    EXPECT_EQ(l.drawn_at, c.drawn_at);
+    if (c.drawn_at) {
+      EXPECT_LT(l.width, 360.0 * c.drawn_at);  // filtered down, never up
+    }
+    // The pointer through the same box: its corners are the screen's.
+    const auto p = platform::WindowPlacement::of(c.w, c.h, c.w, c.h, platform::Scaling::sharp_between);
+    EXPECT_DOUBLE_EQ(p.screen_x(l.x), 0);
+    EXPECT_DOUBLE_EQ(p.screen_y(l.y + l.height), 640);
+    EXPECT_DOUBLE_EQ(p.screen_x(p.point_x(180)), 180);
+  }
+  // The page keeps whole scales, as its touch mapping does.
+  EXPECT_EQ(Letterbox::fit(1920, 1080).drawn_at, 0);
+  EXPECT_DOUBLE_EQ(Letterbox::fit(1920, 1080).height, 640);
+}
+
 // The pointer goes through the same placement as the picture, also where a window point is
 // two pixels; a window with no size yet shows the screen unscaled.
 TEST(PlatformLetterbox, PointerAndPictureShareOnePlacement) {

@@ -68,7 +68,7 @@ void draw(BoxHost& host, const std::string& text, const std::vector<std::string>
   SdlRenderer& r = host.renderer;
   SDL_Renderer* sdl = r.sdl();
   const auto place = placement_of(host.window);
-  r.show_frame(output_rect(place));
+  host.room.show_frame(r, place);
   // From here on in screen coordinates, scaled into the letterbox.
   const SDL_Rect viewport{int(place.box.x), int(place.box.y), int(place.box.width), int(place.box.height)};
   SDL_RenderSetViewport(sdl, &viewport);

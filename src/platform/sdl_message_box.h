@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl_gamepad.h"
+#include "platform/sdl_placement.h"
 #include "platform/sdl_renderer.h"
 
 namespace platform {
@@ -32,6 +33,7 @@ struct BoxHost {
   // On the page, before each drawing: the canvas follows the page as at every frame (a phone
   // turned while the box is up), in the device's pixels.
   std::function<void()> follow_page = [] {};
+  RoomOnWindow room{};  // the room shown beneath the box
 };
 
 // The button labels in the language of the box's text: Korean, Japanese, or English.

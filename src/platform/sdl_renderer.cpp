@@ -377,7 +377,7 @@ bool SdlRenderer::turned_view_here(const SDL_FRect& out) {
 // angle; the output shows the view upright, so the room appears turned the other way.
 void SdlRenderer::show_frame(const SDL_FRect& out) {
   leave_opening();
-  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderTarget(sdl_, output_);
   // An unturned view covers its rectangle; only margins and turned corners need the black.
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);

@@ -66,6 +66,9 @@ class SdlRenderer : public Renderer {
   void end_frame(const SDL_FRect& out);
   // The room picture as it stands, through the camera view (the platform's own boxes).
   void show_frame(const SDL_FRect& out);
+  // The room is shown on `output` (a picture the window filters down onto itself) instead of
+  // the window; null: on the window.
+  void show_on(SDL_Texture* output) { output_ = output; }
   // Goes on drawing into the room picture after something was drawn on the output mid-frame.
   void continue_frame() { SDL_SetRenderTarget(sdl_, direct_ ? nullptr : room_); }
   // Off: every drawing goes through SDL's own paths (to compare the shortcuts with).
@@ -250,6 +253,7 @@ class SdlRenderer : public Renderer {
   void* own_pixels_ = nullptr;
   Uint32* spare_pixels_ = nullptr;
   SDL_Texture* room_ = nullptr;
+  SDL_Texture* output_ = nullptr;  // where the room is shown; null: the window
   std::array<SpriteSheet, sprite_count> sheets_;
   std::array<std::string, sprite_count> files_;
   std::array<PictureSize, sprite_count> sizes_;

@@ -258,7 +258,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
 
   void show() {
     const auto l = placement_of(window);
-    renderer_.end_frame(output_rect(l));
+    room_.end_frame(renderer_, l);
     if (gamepad_.pointer_shown()) draw_pointer(l);
     SDL_RenderPresent(renderer_.sdl());
   }
@@ -353,6 +353,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
   AssetConfig config_;
   LocalAchievements achievements_;
   SdlRenderer renderer_;
+  RoomOnWindow room_;  // after the renderer: its picture goes first
   std::optional<int> day_;
 };
 

@@ -47,20 +47,42 @@ inline int whole_scale_within(int width, int height) {
   return std::min((width + whole_scale_slack) / 360, (height + whole_scale_slack) / 640);
 }
 
+// A whole scale is taken while it is at least this share of the largest scale that fits:
+// 2 on a 2560 x 1440 display (2.25 fits), 3 on a 3840 x 2160 one (3.375). Below it black
+// bars would take too much of the output (a 1920 x 1080 display fits 1.6875, whose whole
+// scale 1 fills 59 % of its height), and the window fills the fit at that scale, drawn sharp.
+inline constexpr double whole_scale_share = 0.85;
+
+// How the screen may be scaled: only by whole scales (the page, whose tests and touch
+// mapping count on them), or also between two whole scales where that fills far more.
+enum class Scaling { whole, sharp_between };
+
 // The 360 x 640 screen in an output of the given size: at the largest whole scale that fits
 // (within the slack, the few pixels over cut off evenly at the edges), so that every pixel
 // stays a crisp square, or shrunk to fit when the output is smaller than the screen;
-// centred, with black bars around it.
+// centred, with black bars around it. With Scaling::sharp_between, an output whose whole
+// scale falls short of the share fills the fit instead: the screen is drawn at the whole
+// scale above (`drawn_at`) and that picture filtered down, so each pixel stays as sharp as
+// at a whole scale, its edges blended over a pixel of the output, and all are alike in size.
 struct Letterbox {
   double x = 0, y = 0, width = 360, height = 640;
+  int drawn_at = 0;  // the whole scale the screen is drawn at before it is filtered down; 0: straight
 
-  static Letterbox fit(int output_width, int output_height) {
+  static Letterbox fit(int output_width, int output_height, Scaling scaling = Scaling::whole) {
     Letterbox l;
     if (output_width <= 0 || output_height <= 0) return l;
     const int whole = whole_scale_within(output_width, output_height);
-    const double scale = whole >= 1 ? whole : std::min(output_width / 360.0, output_height / 640.0);
-    l.width = 360 * scale;
-    l.height = 640 * scale;
+    const double fits = std::min(output_width / 360.0, output_height / 640.0);
+    const double scale = whole >= 1 ? whole : fits;
+    if (scaling == Scaling::sharp_between && fits > 1 && whole < whole_scale_share * fits) {
+      l.drawn_at = static_cast<int>(std::ceil(fits));
+      // Whole output pixels, the side that fits filled exactly.
+      l.width = std::min<double>(output_width, std::floor(360 * fits));
+      l.height = std::min<double>(output_height, std::floor(640 * fits));
+    } else {
+      l.width = 360 * scale;
+      l.height = 640 * scale;
+    }
     l.x = std::floor((output_width - l.width) / 2);
     l.y = std::floor((output_height - l.height) / 2);
     return l;
@@ -81,9 +103,9 @@ struct WindowPlacement {
   double pixels_per_point_x = 1, pixels_per_point_y = 1;
 
   static WindowPlacement of(int points_width, int points_height, int pixels_width,
-                            int pixels_height) {
+                            int pixels_height, Scaling scaling = Scaling::whole) {
     WindowPlacement p;
-    p.box = Letterbox::fit(pixels_width, pixels_height);
+    p.box = Letterbox::fit(pixels_width, pixels_height, scaling);
     if (points_width > 0 && points_height > 0 && pixels_width > 0 && pixels_height > 0) {
       p.pixels_per_point_x = double(pixels_width) / points_width;
       p.pixels_per_point_y = double(pixels_height) / points_height;

@@ -85,11 +85,15 @@ end_with_sigint() {
 }
 window_size() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 size_is() { [ "$(window_size)" = "$1" ]; }  # asked anew each time wait_for tries
-# The screen's place in a window: the largest whole scale that fits, centred.
+# The screen's place in a window, centred: the largest whole scale that fits, or, where that
+# fills less than 85 % of the fit, the fit itself in whole pixels.
 letterbox() {
-  local w=${1%x*} h=${1#*x}
-  scale=$(( w / 360 < h / 640 ? w / 360 : h / 640 ))
-  box_x=$(( (w - 360 * scale) / 2 )) box_y=$(( (h - 640 * scale) / 2 ))
+  read -r scale box_w box_h box_x box_y <<<"$(awk -v w="${1%x*}" -v h="${1#*x}" 'BEGIN {
+    fit = w / 360 < h / 640 ? w / 360 : h / 640; whole = int(fit)
+    if (whole >= 1 && whole < 0.85 * fit) { bw = int(360 * fit); bh = int(640 * fit); if (bw > w) bw = w; if (bh > h) bh = h }
+    else if (whole < 1) { bw = 360 * fit; bh = 640 * fit }  # shrunk
+    else { bw = 360 * whole; bh = 640 * whole }
+    printf "%s %d %d %d %d\n", bw / 360, bw, bh, int((w - bw) / 2), int((h - bh) / 2) }')"
 }
 # The window as shown, its letterbox sampled back to 360 x 640 and compared with the
 # headless runner's picture of the same screen; the bars must be black. On a loaded machine
@@ -101,7 +105,7 @@ check_picture() {
     size=$(window_size)
     letterbox "$size"
     import -window "$win" "$shot"
-    convert "$shot" -crop $((360 * scale))x$((640 * scale))+$box_x+$box_y +repage -sample 360x640! \
+    convert "$shot" -crop ${box_w}x$box_h+$box_x+$box_y +repage -sample 360x640! \
       "$work/$1-screen.png"
     diff=$( (compare -metric MAE "$work/$1-screen.png" "$work/reference.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
     bar=0
@@ -115,7 +119,7 @@ check_picture() {
 }
 # A click where the Japanese bar (x 30 to 330, y 120 to 150) is drawn must choose Japanese.
 click_japanese() {
-  xdotool mousemove --window "$win" $((box_x + 180 * scale)) $((box_y + 135 * scale))
+  xdotool mousemove --window "$win" $((box_x + box_w / 2)) $((box_y + 135 * box_h / 640))
   sleep 0.2
   xdotool click 1
   wait_for 15 grep -q "language = 2" "$work/data/setting.ini" || fail "the click did not choose Japanese"
