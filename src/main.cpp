@@ -118,6 +118,17 @@ const CLI::Validator a_directory(
     },
     "", "directory");
 
+// Whether the run can make `path`, found by opening it to append. A file the check made is
+// taken away again: an output the run then cannot write (a full disk) leaves no empty file.
+bool can_write(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const bool there = fs::exists(fs::symlink_status(path, ec));
+  if (!std::ofstream(path, std::ios::app)) return false;
+  if (!there) fs::remove(path, ec);
+  return true;
+}
+
 int usage_error(const std::string& message) {
   std::cerr << "snake: " << message << " (see snake --help)\n";
   return 2;
@@ -372,8 +383,7 @@ std::optional<int> refused_run(CommandLine& c) {
   if (c.nodraw && !o.draw_list.empty())
     return usage_error("--draw-list needs drawing: drop --nodraw");
   for (const std::string* out : {&o.events, &o.dump, &o.screenshot, &o.draw_list, &o.frame_times})
-    if (!out->empty() && !std::ofstream(*out, std::ios::app))
-      return usage_error("cannot write " + *out);
+    if (!out->empty() && !can_write(*out)) return usage_error("cannot write " + *out);
   return std::nullopt;
 }
 

@@ -107,10 +107,10 @@ TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
   const Case cases[] = {
       {"--events /dev/full", full},
       {"--dump /dev/full --dump-at 1,2", full},
-      {"--dump /dev/full", "snake: cannot write the dump /dev/full\n"},
       {"--frame-times /dev/full", full},
       {"--draw-list /dev/full", full},
-      {"--screenshot /dev/full", "snake: cannot write the screenshot /dev/full\n"},
+      {"--dump /dev/full", "snake: cannot write the dump /dev/full (No space left on device)\n"},
+      {"--screenshot /dev/full", "snake: cannot write the screenshot /dev/full (No space left on device)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -118,6 +118,17 @@ TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.err, c.said);
   }
+  // The last frame's dump and the screenshot, written whole, on a disk full before their end
+  // (the size limit on files standing for it): neither leaves a file, empty or torn.
+  const auto out = fresh_dir("full-disk-out"), said = fresh_dir("full-disk-err");
+  const std::string command = "ulimit -f 4; trap '' XFSZ; " + std::string(SNAKE_BINARY) + " " + headless(data) +
+                              " --frames 3 --dump " + out + "/d.jsonl --screenshot " + out + "/s.png 2>" + said +
+                              "/err";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(read_file(said, "err"), "snake: cannot write the screenshot " + out + "/s.png (File too large)\n" +
+                                        "snake: cannot write the dump " + out + "/d.jsonl (File too large)\n");
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 TEST(CliHeadless, DumpsTheChosenFramesAsJsonWithTheFrameFirst) {

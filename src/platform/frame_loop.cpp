@@ -1,6 +1,8 @@
 // frame_loop.cpp -- the frame step and the run of frames around it.
 #include "platform/frame_loop.h"
 
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "platform/runner.h"
@@ -80,23 +82,24 @@ void FrameLoop::finish() {
   finished_ = true;
   if (dump_.is_open()) note_frames_not_reached("--dump-at", options_.dump_at, "the dump");
   if (!dump_.close()) status_ = 1;
-  if (!options_.dump.empty() && options_.dump_at.empty()) dump_last_frame();
+  if (!options_.dump.empty() && options_.dump_at.empty() && !dump_last_frame()) status_ = 1;
   if (!options_.draw_list.empty())
     note_frames_not_reached("--draw-list-at", options_.draw_list_at, "the draw list");
 }
 
 // Written whole: a run ended by a signal or a crash never leaves a torn or an empty dump.
-void FrameLoop::dump_last_frame() {
+// False, after saying why, when it could not be written.
+bool FrameLoop::dump_last_frame() {
   const std::string line = dump_line(frame_, app_->dump_state()) + '\n';
-  const bool written = write_run_output(options_.dump, [&line](const std::string& file) {
+  const int error = write_run_output(options_.dump, [&line](const std::string& file) {
     std::ofstream out(file, std::ios::trunc | std::ios::binary);
     out << line;
     out.close();
     return !out.fail();
   });
-  if (written) return;
-  std::cerr << "snake: cannot write the dump " << options_.dump << "\n";
-  status_ = 1;
+  if (error != 0)
+    std::cerr << "snake: cannot write the dump " << options_.dump << " (" << std::strerror(error) << ")\n";
+  return error == 0;
 }
 
 // In the frame asked for; a run that ends before it still leaves a picture: its last frame.

@@ -95,7 +95,7 @@ class FrameLoop {
   void start_game();
   void finish();
   void take_screenshot(bool last);
-  void dump_last_frame();
+  bool dump_last_frame();
   void note_frames_not_reached(const char* option, const std::set<long long>& frames,
                                const char* what) const;
 

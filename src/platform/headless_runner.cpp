@@ -3,8 +3,10 @@
 // screenshots of chosen frames.
 #include <signal.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -102,10 +104,12 @@ void HeadlessSession::end_frame() {
 bool HeadlessSession::end_requested() const { return platform_->end_requested || end_signal_came; }
 
 bool HeadlessSession::save_screenshot(const std::string& path) {
-  const bool ok =
-      canvas_ && write_run_output(path, [this](const std::string& file) { return canvas_->save_png(file); });
-  if (!ok) std::cerr << "snake: cannot write the screenshot " << path << "\n";
-  return ok;
+  const int error =
+      canvas_ ? write_run_output(path, [this](const std::string& file) { return canvas_->save_png(file); })
+              : EIO;
+  if (error != 0)
+    std::cerr << "snake: cannot write the screenshot " << path << " (" << std::strerror(error) << ")\n";
+  return error == 0;
 }
 
 Colour HeadlessSession::pixel(int x, int y) const { return canvas_ ? canvas_->pixel(x, y) : black; }

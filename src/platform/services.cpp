@@ -333,10 +333,16 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
 
 std::vector<SetAside> DataDirectory::take_set_aside() { return std::exchange(set_aside_, {}); }
 
-bool write_run_output(const std::string& path, const std::function<bool(const std::string& file)>& write) {
+int write_run_output(const std::string& path, const std::function<bool(const std::string& file)>& write) {
+  // The reason a failed write leaves in errno (a full disk's ENOSPC at the file's close).
+  auto written = [&](const std::string& file) {
+    errno = 0;
+    if (write(file)) return 0;
+    return errno != 0 ? errno : EIO;
+  };
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return write(path);
-  return replace_file_by(path, [&](int, const std::string& temp) { return write(temp) ? 0 : EIO; }) == 0;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return written(path);
+  return replace_file_by(path, [&](int, const std::string& temp) { return written(temp); });
 }
 
 // ---- data directory lock

@@ -140,9 +140,9 @@ int replace_file_by(const std::string& target, const std::function<int(int fd, c
 // A file the run was asked for (--dump, --screenshot), written whole as the saves are, so
 // that a run ended at any moment leaves the old file or the new one: `write` makes it under
 // the name it is given, a temporary file beside `path` that then replaces it. Where `path`
-// is no plain file (a link, a pipe, /dev/stdout) `write` writes it straight, as it is. False
-// when it could not be written.
-bool write_run_output(const std::string& path, const std::function<bool(const std::string& file)>& write);
+// is no plain file (a link, a pipe, /dev/stdout) `write` writes it straight, as it is. 0, or
+// why it could not be written (an errno value).
+int write_run_output(const std::string& path, const std::function<bool(const std::string& file)>& write);
 
 // With a seed every draw and every reseed is reproducible; without, seeded from the clock.
 class SeededRandom : public Random {
