@@ -93,6 +93,26 @@ TEST(PlatformRandom, WholeCoversBothEndsAndRealStaysBelowItsBound) {
   EXPECT_EQ(r.real(0), 0);
 }
 
+// A double click on the maker's picture asks for its page twice; the window opens it once.
+TEST(PlatformAddressOpenings, AnAddressOpensAtMostOnceInTwoSeconds) {
+  struct Ask {
+    const char* address;
+    double at;
+    bool opens;
+  };
+  const Ask asks[] = {
+      {"https://a.example", 10.0, true},
+      {"https://a.example", 10.3, false},  // a double click
+      {"https://a.example", 11.9, false},
+      {"https://b.example", 12.0, true},   // another address, at once
+      {"https://a.example", 12.1, true},   // and back
+      {"https://a.example", 14.0, false},
+      {"https://a.example", 14.2, true},   // two seconds after its last opening
+  };
+  platform::AddressOpenings openings;
+  for (const Ask& a : asks) EXPECT_EQ(openings.opens(a.address, a.at), a.opens) << a.address << " at " << a.at;
+}
+
 TEST(PlatformDataDirectory, WritesWholeFilesAndLeavesNoTemporaryFile) {
   const auto dir = fresh_dir("atomic");
   platform::DataDirectory files(dir);

@@ -118,6 +118,8 @@ class SdlDialogs : public Dialogs {
   }
   void open_url(std::string_view address) override {
     log_.add({{"event", "url"}, {"address", address}});
+    const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
+    if (!openings_.opens(address, now.count())) return;
     if (SDL_OpenURL(std::string(address).c_str()) != 0)
       std::cerr << "snake: cannot open " << address << " (" << SDL_GetError() << ")\n";
   }
@@ -126,6 +128,7 @@ class SdlDialogs : public Dialogs {
   int ask(std::string_view text, const std::vector<std::string>& buttons);
   SdlWindowPlatform& p_;
   EventLog& log_;
+  AddressOpenings openings_;
 };
 
 class SdlWindowPlatform : public Platform, public RunHost {

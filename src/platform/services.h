@@ -49,6 +49,25 @@ class RunOutput {
   int fd_ = -1, error_ = 0;
 };
 
+// The window opens an address at most once in a while: the game asks for its page at every
+// tap (the maker's picture), and a double click would start the browser twice.
+class AddressOpenings {
+ public:
+  static constexpr double quiet_seconds = 2;
+  // Whether `address`, asked for at `now` (seconds), is opened: not when it was opened less
+  // than `quiet_seconds` before.
+  bool opens(std::string_view address, double now) {
+    if (address == last_ && now - opened_at_ < quiet_seconds) return false;
+    last_ = address;
+    opened_at_ = now;
+    return true;
+  }
+
+ private:
+  std::string last_;
+  double opened_at_ = 0;
+};
+
 // JSON lines, one per platform event, each with the frame it happened in.
 class EventLog {
  public:
