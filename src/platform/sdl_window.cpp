@@ -356,7 +356,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
   AssetConfig config_;
   LocalAchievements achievements_;
   SdlRenderer renderer_;
-  RoomOnWindow room_;  // after the renderer: its picture goes first
+  RoomOnWindow room_;  // declared after the renderer: its picture goes before the renderer does
   std::optional<int> day_;
 };
 
