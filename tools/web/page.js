@@ -208,6 +208,7 @@ Module.savesRefused = 0;
 let storing = false, storeAgain = false;
 Module.storeSavedData = () => {
   followLanguage();
+  askToKeepSaves();
   if (storing) { storeAgain = true; return; }
   storing = true;
   FS.syncfs(false, (error) => {
@@ -218,6 +219,16 @@ Module.storeSavedData = () => {
     if (storeAgain) { storeAgain = false; Module.storeSavedData(); }
   });
 };
+
+// A browser short of room may clear a page's storage unless the page asked it to keep it:
+// asked once a visit, at the first save, where the browser does not keep it already (it
+// answers from what it decided before).
+let keepAsked = false;
+function askToKeepSaves() {
+  if (keepAsked || !navigator.storage || !navigator.storage.persist) return;
+  keepAsked = true;
+  navigator.storage.persisted().then((kept) => kept || navigator.storage.persist()).catch(() => {});
+}
 
 // The back gesture (and a phone's back button) goes back in the history: an entry of our
 // own on top of the page's catches it and is put back at once. Browsers skip entries added
@@ -285,23 +296,28 @@ function sayGameEnded() {
                      'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。', true);
 }
 
+// Sound may start only in answer to a tap. A phone's browser counts the end of a touch as
+// the tap, not its start where SDL asks for the sound once: asked again at every tap until
+// the sound runs. An iPhone takes the sound away while it is locked, on a call or behind the
+// home screen (the state "interrupted", not "suspended") and gives it back only when asked
+// again: at a tap, and when the page is shown again.
+const soundContext = () => Module.SDL2 && Module.SDL2.audioContext;
+const startSound = () => {
+  const audio = soundContext();
+  if (audio && audio.state !== 'running' && audio.state !== 'closed') audio.resume().catch(() => {});
+};
+for (const type of ['touchend', 'pointerup', 'keydown'])
+  window.addEventListener(type, startSound, true);
+
 // A hidden page runs no frames (the browser stops them) and plays no sound (the browser would
 // play on), as a minimised window: shown again, its sounds go on and the game may pause.
 document.addEventListener('visibilitychange', () => {
   const hidden = document.visibilityState === 'hidden';
   const tell = hidden ? Module._snake_page_hidden : Module._snake_page_shown;
   if (tell) tell();
+  const audio = soundContext();
+  if (!hidden && audio && audio.state === 'interrupted') startSound();
 });
-
-// Sound may start only in answer to a tap. A phone's browser counts the end of a touch as
-// the tap, not its start where SDL asks for the sound once: asked again at every tap until
-// the sound runs.
-const startSound = () => {
-  const audio = Module.SDL2 && Module.SDL2.audioContext;
-  if (audio && audio.state === 'suspended') audio.resume();
-};
-for (const type of ['touchend', 'pointerup', 'keydown'])
-  window.addEventListener(type, startSound, true);
 
 // The maker's page (SDL_OpenURL) opens in a tab of its own that cannot reach back into the
 // game's: with the opener, the page opened could send this tab anywhere.
