@@ -174,6 +174,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, AssetCatalogue& assets, const FontFa
                             screen_height);
   if (!room_) throw StartupError(std::string("snake: cannot draw off-screen (") + SDL_GetError() + ")");
   SDL_SetTextureScaleMode(room_, SDL_ScaleModeNearest);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   for (int i = 0; i < text_face_count; ++i)
     if (!font(static_cast<TextFace>(i), default_text_size))
       throw StartupError("snake: cannot open the font " + fonts[i].file + " (" + TTF_GetError() +
@@ -197,6 +199,7 @@ SdlRenderer::~SdlRenderer() {
     for (Band& b : sheet_bands)
       if (b.texture) SDL_DestroyTexture(b.texture);
   if (room_) SDL_DestroyTexture(room_);
+  if (turned_room_) SDL_DestroyTexture(turned_room_);
 }
 
 void SdlRenderer::begin_frame() {
@@ -399,6 +402,9 @@ void SdlRenderer::show_frame(const SDL_FRect& out) {
     const SDL_Rect src{static_cast<int>(view_x_), static_cast<int>(view_y_),
                        static_cast<int>(view_w_), static_cast<int>(view_h_)};
     SDL_RenderCopyF(sdl_, room_, &src, &out);
+  } else if (view_w_ > 0 && view_h_ > 0 && !direct_ && software_ &&
+             (out.w > screen_width || out.h > screen_height)) {
+    show_view_at_room_size(out);
   } else if (view_w_ > 0 && view_h_ > 0) {
     SDL_Vertex v[4];
     view_corners(out, v);
@@ -406,6 +412,28 @@ void SdlRenderer::show_frame(const SDL_FRect& out) {
     SDL_RenderGeometry(sdl_, room_, v, 4, indices, 6);
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+// SDL's software renderer reads outside the room when it draws the view's triangles larger
+// than the room (SDL 2.26: noise, or a crash): in a window larger than the room the view is
+// drawn at the room's size, then copied up whole.
+void SdlRenderer::show_view_at_room_size(const SDL_FRect& out) {
+  if (!turned_room_) {
+    turned_room_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     screen_width, screen_height);
+    if (!turned_room_) return;
+    SDL_SetTextureScaleMode(turned_room_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(turned_room_, SDL_BLENDMODE_NONE);
+  }
+  SDL_Vertex v[4];
+  view_corners({0, 0, float(screen_width), float(screen_height)}, v);
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderTarget(sdl_, turned_room_);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  SDL_RenderGeometry(sdl_, room_, v, 4, indices, 6);
+  SDL_SetRenderTarget(sdl_, output_);
+  SDL_RenderCopyF(sdl_, turned_room_, nullptr, &out);
 }
 
 void SdlRenderer::set_view(double x, double y, double width, double height, double angle) {

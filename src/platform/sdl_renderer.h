@@ -201,6 +201,7 @@ class SdlRenderer : public Renderer {
   SDL_Rect in_sheet(Sprite s, int frame, SDL_Rect r) const;
   void start_drawing();
   void view_corners(const SDL_FRect& out, SDL_Vertex (&v)[4]) const;
+  void show_view_at_room_size(const SDL_FRect& out);
   bool turned_view_here(const SDL_FRect& out);
   // The band of the frame, loaded; null when it would not load.
   Band* band(Sprite s, int frame);
@@ -254,6 +255,8 @@ class SdlRenderer : public Renderer {
   Uint32* spare_pixels_ = nullptr;
   SDL_Texture* room_ = nullptr;
   SDL_Texture* output_ = nullptr;  // where the room is shown; null: the window
+  SDL_Texture* turned_room_ = nullptr;  // a view drawn at the room's size (show_view_at_room_size)
+  bool software_ = false;               // SDL's software renderer
   std::array<SpriteSheet, sprite_count> sheets_;
   std::array<std::string, sprite_count> files_;
   std::array<PictureSize, sprite_count> sizes_;
