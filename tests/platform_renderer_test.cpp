@@ -716,6 +716,42 @@ TEST(PlatformRenderer, TurnedViewCopiesAsSdlOnAnySize) {
   }
 }
 
+// Each face of the font is opened once and set to the size a text asks for: a text is drawn
+// as it is alone, whatever sizes and faces the texts before it were drawn at.
+TEST(PlatformRenderer, ATextDrawsAsAloneWhateverSizesCameBeforeIt) {
+  const struct {
+    int size;
+    const char* text;
+  } texts[] = {{26, "눈밭 雪"}, {8, "スコア 雪"}, {13, "점수 次"}, {40, "次へ"}, {13, "ジョイ"}};
+  const auto draw = [](platform::Renderer& r, const auto& t, int y) {
+    r.set_text_size(t.size);
+    r.draw_text(10, y, t.text);
+  };
+  const Drawn all([&](platform::Renderer& r) {
+    int y = 10;
+    for (const auto& t : texts) {
+      // Below the room: made at another size and in the other face, never seen.
+      r.set_text_size(t.size == 26 ? 13 : 26);
+      r.draw_text(10, 700, platform::holds_hangul(t.text) ? "ほかの" : "다른");
+      draw(r, t, y);
+      y += t.size * 2;
+    }
+  });
+  int y = 10;
+  for (const auto& t : texts) {
+    const Drawn alone([&](platform::Renderer& r) { draw(r, t, y); });
+    int differ = 0, lit = 0;
+    for (int row = y; row < y + t.size * 2; ++row)
+      for (int x = 0; x < 360; ++x) {
+        differ += alone.at(x, row) != all.at(x, row);
+        lit += alone.at(x, row) != black;
+      }
+    EXPECT_GT(lit, 0) << t.text;
+    EXPECT_EQ(differ, 0) << t.text << " at " << t.size << " pixels";
+    y += t.size * 2;
+  }
+}
+
 TEST(PlatformRenderer, TextAlphaAndSizeStayInForceUntilSetAgain) {
   struct Span {
     int width = 0, brightest = 0;

@@ -193,8 +193,8 @@ SdlRenderer::~SdlRenderer() {
   }
   SDL_SIMDFree(spare_pixels_);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-  for (auto& [size, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (OpenFace& f : fonts_)
+    if (f.font) TTF_CloseFont(f.font);
   for (auto& sheet_bands : bands_)
     for (Band& b : sheet_bands)
       if (b.texture) SDL_DestroyTexture(b.texture);
@@ -983,20 +983,28 @@ void SdlRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour c
   SDL_RenderFillRectF(sdl_, &r);
 }
 
-// The face at `size` pixels, opened when first asked for; the default size stands in for a
-// size that will not open.
+// The face at `size` pixels. Each face is opened once and set to the size a text asks for:
+// a face of the CJK font opened again for each size held its tables again, some 4 MB a size.
+// A size that cannot be set draws at the default size.
 TTF_Font* SdlRenderer::font(TextFace face, int size) {
   size = std::clamp(size, smallest_text, largest_text);
-  auto it = fonts_.find({face, size});
-  if (it == fonts_.end()) {
+  OpenFace& open = fonts_[static_cast<int>(face)];
+  if (!open.font) {
     const FontChoice& file = font_faces_[static_cast<int>(face)];
-    TTF_Font* f = TTF_OpenFontIndex(file.file.c_str(), size, file.index);
-    if (!f && size != default_text_size)
-      std::cerr << "snake: cannot open the font at " << size << " pixels (" << TTF_GetError() << ")\n";
-    it = fonts_.emplace(std::pair{face, size}, f).first;
+    open.font = TTF_OpenFontIndex(file.file.c_str(), default_text_size, file.index);
+    open.size = default_text_size;
+    if (!open.font) return nullptr;
   }
-  if (it->second || size == default_text_size) return it->second;
-  return font(face, default_text_size);
+  if (open.size == size) return open.font;
+  if (TTF_SetFontSize(open.font, size) == 0) {
+    open.size = size;
+  } else {
+    if (open.refused.insert(size).second)
+      std::cerr << "snake: cannot set the font to " << size << " pixels (" << TTF_GetError() << ")\n";
+    if (open.size != default_text_size && TTF_SetFontSize(open.font, default_text_size) == 0)
+      open.size = default_text_size;
+  }
+  return open.font;
 }
 
 const SdlRenderer::Text& SdlRenderer::text(std::string_view utf8, int size, int halign,

@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -291,8 +291,13 @@ class SdlRenderer : public Renderer {
   std::vector<Blended>* blended_ = nullptr;  // while set, blend_here notes where it drew
   const SDL_Surface* beneath_layer_ = nullptr;  // the texels of the layer being laid
   FontFaces font_faces_;
-  // By face and size; each face's default size is opened at start-up.
-  std::map<std::pair<TextFace, int>, TTF_Font*> fonts_;
+  // Each face, opened at start-up, and the size it is set at.
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    std::set<int> refused;  // sizes it could not be set to, said once
+  };
+  std::array<OpenFace, text_face_count> fonts_;
   std::unordered_map<std::string, Text> texts_;
   bool fresh_ = false;  // nothing drawn in this frame yet
   Colour colour_ = white;
