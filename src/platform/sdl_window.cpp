@@ -20,6 +20,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 #include "platform/asset_catalogue.h"
@@ -502,6 +504,14 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
 }
 #else
 int run_window(const RunOptions& options, const AppFactory& make_app) {
+#ifdef __GLIBC__
+  // Every block of a megabyte or more (a band of a sheet and its texture in the driver, a
+  // picture of the window) is mapped on its own and goes back to the system when let go. By
+  // default glibc raises that threshold to the size of the first such block freed and keeps
+  // the later ones in its heap, where the portraits and the reveal's art let go two seconds
+  // after their screens close stayed, and a long session's memory only grew.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   settle_processor_features();
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first tap on the window counts
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the phone's back key is the game's
