@@ -509,8 +509,12 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   // picture of the window) is mapped on its own and goes back to the system when let go. By
   // default glibc raises that threshold to the size of the first such block freed and keeps
   // the later ones in its heap, where the portraits and the reveal's art let go two seconds
-  // after their screens close stayed, and a long session's memory only grew.
+  // after their screens close stayed, and a long session's memory only grew. The heap's top
+  // is still kept up to 8 MB, as that moving threshold kept it: the driver takes and lets go a
+  // picture of the room (0.9 MB) in some frames, and the heap was cut back and grown again for
+  // it, a thousand times a second, each page of it faulted in anew.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  mallopt(M_TRIM_THRESHOLD, 8 << 20);
 #endif
   settle_processor_features();
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first tap on the window counts
