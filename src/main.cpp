@@ -336,7 +336,8 @@ std::optional<int> refused_run(CommandLine& c) {
       if (given && !(timedemo_mode && timedemo_writes))
         return usage_error(std::string(name) + " works only without " + replayer);
   }
-  if (c.headless || timedemo_mode || export_mode)
+  // A plain headless run takes them and shows nothing, as it always has.
+  if (timedemo_mode || export_mode)
     for (const auto& [given, name] :
          {std::pair{c.scale_opt->count() != 0, "--scale"}, {o.fullscreen, "--fullscreen"}})
       if (given) return usage_error(std::string(name) + " works only in the window");

@@ -321,8 +321,6 @@ TEST(CliHeadless, BadArgumentsAndScriptsExitWithTwo) {
       {"--draw-list-at 1 --dump " + dir + "/d.txt", "--draw-list-at works only with --draw-list"},
       {"--level 6 --timedemo", "--level: must be 1 to 5"},
       {"--scale 17", "--scale: must be 1 to 16"},
-      {"--scale 2", "--scale works only in the window"},
-      {"--fullscreen", "--fullscreen works only in the window"},
       {"--screenshot-at 0", "--screenshot-at: must be 1 or more"},
       // An empty path would mean the default: for --data-dir the player's own saves.
       {"--data-dir ''", "--data-dir: empty"},
@@ -457,8 +455,7 @@ TEST(CliHeadless, NumbersOutsideAnOptionsRangeAreBadArguments) {
        "--draw-list " + dir + "/l.jsonl ",
        {"1,9223372036854775807"},
        {"0", "9223372036854775808", "1," + huge}},
-      // Headless a scale in range means nothing: refused as such, not for its value.
-      {"--scale", "", {"1", "16"}, {"0", "17", huge}, 2},
+      {"--scale", "", {"1", "16"}, {"0", "17", huge}},
       {"--level", "--timedemo ", {"1", "5"}, {"0", "6", huge}},
       {"--fps", clip, {"1", "60"}, {"0", "61", huge}},
       {"--from", clip, {"0", "1e15"}, {"-1", "1.1e15", "1e400", huge + "e300"}},
