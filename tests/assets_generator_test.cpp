@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/runner.h"
 #include "platform/services.h"
+#include "platform/sound_mix.h"
 
 namespace {
 
@@ -527,13 +528,14 @@ TEST(AssetsSounds, EachCharacterHasAVoiceOfTheirOwn) {
   }
 }
 
-// The hiss of a voice line: its content above 4 kHz (two Butterworth high-pass sections), as
-// the loudest 50 ms of it, in dB of full scale.
-double loudest_hiss(const Wav& w) {
-  const double pi = 3.141592653589793, k = std::tan(pi * 4000 / w.rate), q = 0.7071067811865476;
+// A sound's content above `cutoff` Hz (two Butterworth high-pass sections), as a share of full
+// scale.
+std::vector<double> above(const Wav& w, double cutoff) {
+  const double pi = 3.141592653589793, k = std::tan(pi * cutoff / w.rate), q = 0.7071067811865476;
   const double norm = 1 / (1 + k / q + k * k);
   const double b0 = norm, b1 = -2 * norm, a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;
-  std::vector<double> x(w.samples.begin(), w.samples.end());
+  std::vector<double> x;
+  for (auto v : w.samples) x.push_back(v / 32768.0);
   for (int pass = 0; pass < 2; ++pass) {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (double& v : x) {
@@ -541,14 +543,24 @@ double loudest_hiss(const Wav& w) {
       x2 = x1, x1 = v, y2 = y1, y1 = y, v = y;
     }
   }
+  return x;
+}
+
+double power_db(const std::vector<double>& x, std::size_t from, std::size_t n) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + n && i < x.size(); ++i) sum += x[i] * x[i];
+  return 10 * std::log10(std::max(sum / double(n), 1e-12));
+}
+
+// The hiss of a voice line: its content above 4 kHz as the loudest 50 ms of it, in dB of full
+// scale.
+double loudest_hiss(const Wav& w) {
+  const std::vector<double> x = above(w, 4000);
   const std::size_t window = std::size_t(w.rate / 20);
-  double loudest = 0;
-  for (std::size_t at = 0; at + window <= x.size(); at += window / 4) {
-    double sum = 0;
-    for (std::size_t i = at; i < at + window; ++i) sum += x[i] * x[i];
-    loudest = std::max(loudest, sum / double(window));
-  }
-  return 10 * std::log10(std::max(loudest / (32768.0 * 32768.0), 1e-12));
+  double loudest = -120;
+  for (std::size_t at = 0; at + window <= x.size(); at += window / 4)
+    loudest = std::max(loudest, power_db(x, at, window));
+  return loudest;
 }
 
 // A voice carries its words in its vowels: no burst of hiss comes near their level.
@@ -558,6 +570,39 @@ TEST(AssetsSounds, VoiceLinesHaveNoBurstsOfHiss) {
       const Wav w = sound(who + std::to_string(line));
       EXPECT_LE(loudest_hiss(w), momentary_loudness(w) - 9) << who << line;
     }
+}
+
+// What a player hears as a sound made carelessly, checked on every sound: a click where it
+// starts or stops, an effect that sounds late (the rules time things by sound lengths), a
+// tail cut off by the clip's end, the harsh buzz of waves that fold back below 11 kHz.
+TEST(AssetsSounds, EverySoundStartsAtOnceFromRestAndRingsOutBeforeItsEnd) {
+  for (int i = 0; i < platform::sound_count; ++i) {
+    const auto id = static_cast<platform::Sound>(i);
+    const std::string name(platform::sound_name(id));
+    SCOPED_TRACE(name);
+    const Wav w = sound(name);
+    ASSERT_GT(w.samples.size(), std::size_t(w.rate / 20));
+    const std::size_t n = w.samples.size(), ms = std::size_t(w.rate / 1000);
+    int peak = 0;
+    for (auto v : w.samples) peak = std::max(peak, std::abs(int(v)));
+    if (id != platform::Sound::bgm) {  // the music's ends meet at its loop
+      // From silence and back to it: a first or last sample off zero is a click.
+      EXPECT_LE(std::abs(int(w.samples.front())), 33);
+      EXPECT_LE(std::abs(int(w.samples.back())), 33);
+      // Rung out: the last 10 ms, where every effect is faded as a guard, hold next to nothing.
+      double loudest = -120;
+      for (std::size_t at = 0; at + 20 * ms <= n; at += ms)
+        loudest = std::max(loudest, rms_db(w, at, 20 * ms));
+      EXPECT_LE(rms_db(w, n - 10 * ms, 10 * ms), loudest - 60) << "cut off at the end";
+    }
+    if (platform::role_of(id) == platform::SoundRole::effect) {
+      std::size_t first_heard = 0;
+      while (std::abs(int(w.samples[first_heard])) < peak / 10) ++first_heard;
+      EXPECT_LE(first_heard, 10 * ms) << "heard late";
+    }
+    // Band-limited: a plain square or saw wave puts a tenth of its power up there.
+    EXPECT_LE(power_db(above(w, 10000), 0, n), rms_db(w, 0, n) - 35) << "harsh above 10 kHz";
+  }
 }
 
 TEST(AssetsSounds, TheMusicLoopsWithoutASeam) {
@@ -570,6 +615,15 @@ TEST(AssetsSounds, TheMusicLoopsWithoutASeam) {
   for (std::size_t i = n - 200; i < n + 200; ++i)
     if (i != n) around = std::max(around, step(i));
   EXPECT_LE(step(n), around);
+  // Nor does the slope jump: the wave bends across the seam no more than it does beside it.
+  const auto bend = [&](std::size_t i) {
+    return std::abs(int(w.samples[i % n]) - 2 * int(w.samples[(i + n - 1) % n]) +
+                    int(w.samples[(i + n - 2) % n]));
+  };
+  int bent = 0;
+  for (std::size_t i = n - 200; i < n + 200; ++i)
+    if (i != n && i != n + 1) bent = std::max(bent, bend(i));
+  EXPECT_LE(std::max(bend(n), bend(n + 1)), bent);
   // The level runs on across the seam: no fade out at the end, no fade in at the start.
   const std::size_t second = std::size_t(w.rate);
   const double whole = rms_db(w, 0, n);

@@ -23,6 +23,13 @@ Note tone(double midi, double length, double volume, Wave wave = Wave::pulse) {
 
 std::vector<float> clip(double length) { return std::vector<float>(std::size_t(synth::seconds(length))); }
 
+// A small room whose ringing dies away before the clip ends: the last tenth of a second fades
+// it out, so a tail is never cut off at the clip's end.
+void ring_out(std::vector<float>& buf, double decay, double mix) {
+  synth::room(buf, 0.8, decay, mix);
+  synth::fade_out(buf, 0.1);
+}
+
 // A run of notes, `step` seconds apart, each with a soft sine an octave up for shine.
 void run(std::vector<float>& buf, std::initializer_list<double> notes, double step, double length,
          double volume, Wave wave = Wave::pulse) {
@@ -146,7 +153,7 @@ std::vector<float> success() {  // a rising fanfare ending on a chord
     synth::add(b, 0.26, n);
   }
   synth::low_pass(b, 5500);
-  synth::room(b, 0.8, 0.5, 0.2);
+  ring_out(b, 0.5, 0.2);
   return b;
 }
 std::vector<float> get() {  // the prize jingle
@@ -166,12 +173,12 @@ std::vector<float> get() {  // the prize jingle
     sparkle.decay = 20;
     synth::add(b, 0.4 + i * 0.06, sparkle);
   }
-  synth::room(b, 0.8, 0.6, 0.2);
+  ring_out(b, 0.6, 0.2);
   return b;
 }
 std::vector<float> ufo() {  // the set of five: a warbling rise
   auto b = clip(1.0);
-  Note n{400, 1600, 0.95, 0.4, Wave::sine};
+  Note n{400, 1600, 0.85, 0.4, Wave::sine};
   n.vibrato = 2.5;
   n.vibrato_rate = 14;
   n.release = 0.2;
@@ -182,7 +189,7 @@ std::vector<float> ufo() {  // the set of five: a warbling rise
   under.freq_end = 800;
   under.volume = 0.2;
   synth::add(b, 0, under);
-  synth::room(b, 0.8, 0.5, 0.15);
+  ring_out(b, 0.5, 0.15);
   return b;
 }
 std::vector<float> die() {  // a falling glide and a crunch

@@ -37,7 +37,9 @@ double blamp(double p, double dt) {
 
 double wrapped(double p) { return p - std::floor(p); }
 
-double oscillator(const Note& n, double p, double dt, double t) {
+// `p` is the phase within the turn, `turns` the whole phase since the note began (the bell's
+// inharmonic partial runs on from it, not from the turn's start).
+double oscillator(const Note& n, double p, double turns, double dt, double t) {
   switch (n.wave) {
     case Wave::sine: return std::sin(tau * p);
     case Wave::saw: return 2 * p - 1 - 2 * blep(p, dt);
@@ -55,7 +57,7 @@ double oscillator(const Note& n, double p, double dt, double t) {
       const double f = dt * sample_rate;
       double v = std::sin(tau * p);
       if (f * 2 < nyquist) v += 0.35 * std::sin(tau * p * 2.0) * std::exp(-t * 12);
-      if (f * 3.01 < nyquist) v += 0.2 * std::sin(tau * wrapped(p * 3.01)) * std::exp(-t * 20);
+      if (f * 3.01 < nyquist) v += 0.2 * std::sin(tau * wrapped(turns * 3.01)) * std::exp(-t * 20);
       return v;
     }
   }
@@ -113,7 +115,7 @@ int seconds(double s) { return int(std::lround(s * sample_rate)); }
 void add(std::vector<float>& buf, double start, const Note& n, bool wrap) {
   const int first = seconds(start), count = seconds(n.length);
   const int size = int(buf.size());
-  double phase = 0;
+  double phase = 0, turns = 0;
   for (int i = 0; i < count; ++i) {
     int at = first + i;
     if (at >= size) {
@@ -127,8 +129,9 @@ void add(std::vector<float>& buf, double start, const Note& n, bool wrap) {
       f *= std::pow(2.0, grown * n.vibrato * std::sin(tau * n.vibrato_rate * t) / 12.0);
     }
     const double dt = std::min(f / sample_rate, 0.5);
-    const double v = oscillator(n, phase, dt, t);
+    const double v = oscillator(n, phase, turns, dt, t);
     phase = wrapped(phase + dt);
+    turns += dt;
     buf[std::size_t(at)] += float(v * envelope(t, n.length, n.attack, n.release, n.decay) * n.volume);
   }
 }
@@ -231,6 +234,11 @@ void compress(std::vector<float>& buf, double threshold, double ratio) {
     env += (a > env ? attack : release) * (a - env);
     if (env > knee) s = float(s * std::pow(knee / env, 1 - 1 / ratio));
   }
+}
+
+void fade_in(std::vector<float>& buf, double length) {
+  const std::size_t n = std::min(buf.size(), std::size_t(seconds(length)));
+  for (std::size_t i = 0; i < n; ++i) buf[i] *= float(double(i) / double(n));
 }
 
 void fade_out(std::vector<float>& buf, double length) {

@@ -68,7 +68,8 @@ void room(std::vector<float>& buf, double size, double decay, double mix, bool l
 // Evens out a voice: above `threshold` (dB under the clip's peak) the level rises only by a
 // `ratio`th, with a fast attack and a slower release, so syllables carry alike and peaks stay low.
 void compress(std::vector<float>& buf, double threshold, double ratio);
-// Fades the last `length` seconds out to silence.
+// Fades the first `length` seconds in from silence, the last out to silence.
+void fade_in(std::vector<float>& buf, double length);
 void fade_out(std::vector<float>& buf, double length);
 // Takes the mean out: a constant for a loop; for a clip, a smooth bump over its length, so
 // neither end jumps.

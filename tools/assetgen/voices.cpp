@@ -87,6 +87,9 @@ std::vector<float> say(const Voice& v, const char* text) {
   synth::low_pass(shaped, v.top);
   synth::compress(shaped, 12, 3);
   synth::room(shaped, 0.45, 0.3, v.room);
+  // eSpeak's silence is cut where the speech rises above a whisper: faded in, the first
+  // sample is not a step.
+  synth::fade_in(shaped, 0.004);
   synth::fade_out(shaped, 0.05);
   synth::remove_dc(shaped);
   level(shaped, Loudness::voice);
