@@ -79,7 +79,8 @@ TEST(PlatformLetterbox, FitsTheScreenAtAWholeScaleAndMapsTheBarsOutside) {
 }
 
 // The window takes a whole scale while it fills at least 85 % of the largest scale that fits;
-// short of that it fills the fit, drawn at the whole scale above and filtered down to it.
+// short of that it fills the fit, drawn at the whole scale above and filtered down to it; a
+// window smaller than the screen is filtered down from the screen at its own size.
 TEST(PlatformLetterbox, TheWindowFillsTheDisplayBetweenWholeScales) {
   struct Case {
     int w, h;
@@ -96,9 +97,12 @@ TEST(PlatformLetterbox, TheWindowFillsTheDisplayBetweenWholeScales) {
       {1600, 1400, 440, 60, 720, 1280, 0},
       {500, 900, 0, 6, 500, 888, 2},        // a window dragged larger
       {716, 1276, 0, 2, 716, 1272, 2},      // four pixels short of scale 2
+      {504, 896, 0, 0, 504, 896, 2},        // the screen's shape: filled to the last column
       {1079, 1919, -1, -1, 1080, 1920, 0},  // within the slack of scale 3
       {360, 640, 0, 0, 360, 640, 0},
-      {300, 300, 65, 0, 168.75, 300, 0},    // smaller than the screen: shrunk as ever
+      {300, 300, 65, 0, 168.75, 300, 1},    // smaller than the screen: filtered down from it
+      {315, 560, 0, 0, 315, 560, 1},        // the first window on a netbook
+      {357, 900, -2, 130, 360, 640, 0},     // shy of the screen itself: cut, not shrunk
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -149,20 +153,39 @@ TEST(PlatformLetterbox, PointerAndPictureShareOnePlacement) {
   }
 }
 
+// The first window takes what a maximised one would, within the display's usable area less
+// its title bar, and the picture fills it without a bar.
 TEST(PlatformLetterbox, TheFirstWindowIsTheLargestThatFitsTheDisplay) {
   struct Case {
     int usable_width, usable_height;
     platform::WindowSize size;
   };
   const Case cases[] = {
-      {1920, 1040, {360, 640}},  {2560, 1400, {720, 1280}}, {3840, 2120, {1080, 1920}},
-      {800, 600, {315, 560}},    // shorter than the screen with its title bar: shrunk to fit
-      {300, 1000, {300, 533}},   // narrower than the screen
-      {200, 300, {180, 320}},    // never below half size
+      {1920, 1080, {585, 1040}},   // 1.625 fits: scale 1 would be a stamp a third of the height
+      {1920, 1040, {558, 992}},    // under a panel
+      {2560, 1440, {720, 1280}},   // 2 is 91 % of 2.1875
+      {2560, 1400, {720, 1280}},   {3840, 2120, {1080, 1920}},
+      {1600, 1200, {648, 1152}},
+      {1366, 768, {360, 640}},     // 1 is 88 % of 1.1375
+      {1280, 680, {360, 640}},     // 1280 x 720 with a task bar: exactly room for scale 1
+      {1024, 600, {315, 560}},     // a netbook: shorter than the screen with its title bar
+      {800, 600, {315, 560}},
+      {640, 360, {180, 320}},      // a landscape phone-size display: half size
+      {1080, 1920, {1053, 1872}},  // a display on its side: 2.9375, and 2 is 68 % of it
+      {1080, 1880, {1035, 1840}},
+      {300, 1000, {297, 528}},     // narrower than the screen
+      {200, 300, {180, 320}},      // never below half size
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(platform::first_window_size(c.usable_width, c.usable_height), c.size)
-        << c.usable_width << " x " << c.usable_height;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.usable_width) + " x " + std::to_string(c.usable_height));
+    const auto size = platform::first_window_size(c.usable_width, c.usable_height);
+    EXPECT_EQ(size, c.size);
+    const auto l = Letterbox::fit(size.width, size.height, platform::Scaling::sharp_between);
+    EXPECT_DOUBLE_EQ(l.x, 0);
+    EXPECT_DOUBLE_EQ(l.y, 0);
+    EXPECT_NEAR(l.width, size.width, 1e-9);
+    EXPECT_NEAR(l.height, size.height, 1e-9);
+  }
 }
 
 // --scale K is kept where its window and title bar fit the display, else lowered to the
@@ -175,8 +198,10 @@ TEST(PlatformLetterbox, AnAskedScaleIsLoweredToTheLargestWindowThatFits) {
   const Case cases[] = {
       {2, 1600, 1400, {720, 1280}}, {3, 1600, 1400, {720, 1280}}, {16, 1600, 1400, {720, 1280}},
       {1, 1600, 1400, {360, 640}},
+      {1, 1920, 1080, {360, 640}},    // smaller than the first window, as asked
+      {2, 1920, 1080, {585, 1040}},   // too tall: the largest that fits, between the scales
       {3, 1080, 1960, {1080, 1920}},  // exactly wide enough, 40 pixels to spare for the title bar
-      {3, 1079, 1960, {720, 1280}},  {3, 1080, 1959, {720, 1280}},
+      {3, 1079, 1960, {1071, 1904}},  {3, 1080, 1959, {1071, 1904}},
       {1, 800, 600, {315, 560}},  // even scale 1 too tall: shrunk, as the first window is
   };
   for (const Case& c : cases)

@@ -374,20 +374,31 @@ int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& butto
 }
 
 #ifndef __EMSCRIPTEN__
-// The first window in the display's usable area: as large as that allows, or at --scale K
-// where that fits it, else (and said so) as large as it allows. The page sizes its canvas to
-// the browser instead.
-WindowSize opening_window_size(std::optional<int> scale) {
+// Where the first window opens: its size, and the place of its frame's top left corner, which
+// is where the window manager puts a new window's frame. The page sizes its canvas to the
+// browser instead.
+struct OpeningWindow {
+  WindowSize size;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+};
+
+// The first window in the display's usable area (less a task bar or a panel): as large as
+// that allows, or at --scale K where that fits it, else (and said so) as large as it allows;
+// its frame, title bar included, centred in that area: centred on the whole display it would
+// run under a task bar at the bottom.
+OpeningWindow opening_window(std::optional<int> scale) {
   SDL_Rect usable{};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  if (!scale) return known ? first_window_size(usable.w, usable.h) : WindowSize{screen_width, screen_height};
-  const WindowSize asked{screen_width * *scale, screen_height * *scale};
-  if (!known) return asked;
-  const WindowSize size = scaled_window_size(*scale, usable.w, usable.h);
-  if (size != asked)
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    return {{screen_width * scale.value_or(1), screen_height * scale.value_or(1)}};
+  OpeningWindow w;
+  w.size = scale ? scaled_window_size(*scale, usable.w, usable.h)
+                 : first_window_size(usable.w, usable.h);
+  if (scale && w.size != WindowSize{screen_width * *scale, screen_height * *scale})
     std::cerr << "snake: a window at --scale " << *scale << " would not fit the display (" << usable.w << " x "
-              << usable.h << " usable); it opens at " << size.width << " x " << size.height << "\n";
-  return size;
+              << usable.h << " usable); it opens at " << w.size.width << " x " << w.size.height << "\n";
+  w.x = usable.x + std::max(0, (usable.w - w.size.width) / 2);
+  w.y = usable.y + std::max(0, (usable.h - w.size.height - window_decorations) / 2);
+  return w;
 }
 #endif
 
@@ -537,11 +548,11 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   std::optional<DataDirectoryLock> lock;  // before the window opens, held until it closes
   if (!options.watched_replay) lock.emplace(data_dir);
 
-  const WindowSize size = opening_window_size(options.scale);
+  const OpeningWindow opening = opening_window(options.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("Snowfield Snake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        size.width, size.height, flags);
+  SDL_Window* window = SDL_CreateWindow("Snowfield Snake", opening.x, opening.y, opening.size.width,
+                                        opening.size.height, flags);
   if (!window)
     throw StartupError(std::string("snake: cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);

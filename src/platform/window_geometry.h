@@ -63,7 +63,8 @@ enum class Scaling { whole, sharp_between };
 // centred, with black bars around it. With Scaling::sharp_between, an output whose whole
 // scale falls short of the share fills the fit instead: the screen is drawn at the whole
 // scale above (`drawn_at`) and that picture filtered down, so each pixel stays as sharp as
-// at a whole scale, its edges blended over a pixel of the output, and all are alike in size.
+// at a whole scale, its edges blended over a pixel of the output, and all are alike in size;
+// an output smaller than the screen is filtered down from the screen's own size.
 struct Letterbox {
   double x = 0, y = 0, width = 360, height = 640;
   int drawn_at = 0;  // the whole scale the screen is drawn at before it is filtered down; 0: straight
@@ -76,12 +77,16 @@ struct Letterbox {
     const double scale = whole >= 1 ? whole : fits;
     if (scaling == Scaling::sharp_between && fits > 1 && whole < whole_scale_share * fits) {
       l.drawn_at = static_cast<int>(std::ceil(fits));
-      // Whole output pixels, the side that fits filled exactly.
-      l.width = std::min<double>(output_width, std::floor(360 * fits));
-      l.height = std::min<double>(output_height, std::floor(640 * fits));
+      // Whole output pixels, the side that fits filled exactly (360 * (504 / 360.0) comes to a
+      // hair under 504, which would leave a black column down a window of the screen's shape).
+      l.width = std::min<double>(output_width, std::floor(360 * fits + 1e-9));
+      l.height = std::min<double>(output_height, std::floor(640 * fits + 1e-9));
     } else {
       l.width = 360 * scale;
       l.height = 640 * scale;
+      // Shrunk pixel by pixel, whole rows and columns of the screen would drop out, and
+      // strokes of its text with them: the window filters it down from its own size.
+      if (scaling == Scaling::sharp_between && whole < 1) l.drawn_at = 1;
     }
     l.x = std::floor((output_width - l.width) / 2);
     l.y = std::floor((output_height - l.height) / 2);
@@ -125,25 +130,33 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-// The first window in a display area (with `decorations` pixels of title bar): at the largest
-// whole scale that fits, or on a display too small for 360 x 640 shrunk to fit it (no
-// smaller than half size, the window's least). Without the letterbox's slack: a window a
-// pixel larger than the area runs off the screen, its title bar out of reach.
-inline WindowSize first_window_size(int usable_width, int usable_height, int decorations = 40) {
-  const int whole = std::min(usable_width / 360, (usable_height - decorations) / 640);
-  if (whole >= 1) return {360 * whole, 640 * whole};
-  const double fits =
-      std::max(0.5, std::min(usable_width / 360.0, (usable_height - decorations) / 640.0));
-  return {static_cast<int>(360 * fits), static_cast<int>(640 * fits)};
+// What a window's title bar and frame are allowed to take of a display's height.
+inline constexpr int window_decorations = 40;
+
+// The first window in a display area (with `decorations` pixels of title bar and frame): the
+// largest that fits, by the rule a maximised window keeps. At a whole scale where that is at
+// least the share of the fit (2 on a 2560 x 1440 display), else the fit itself in the screen's
+// own shape, in steps of 9 x 16 pixels so that the picture fills it to the pixel (585 x 1040 on
+// a 1920 x 1080 one), and on a display smaller than the screen shrunk to fit it (no smaller than
+// half size, the window's least). Without the letterbox's slack: a window a pixel larger than
+// the area runs off the screen, its title bar out of reach.
+inline WindowSize first_window_size(int usable_width, int usable_height,
+                                    int decorations = window_decorations) {
+  const double fits = std::min(usable_width / 360.0, (usable_height - decorations) / 640.0);
+  const int whole = static_cast<int>(fits);
+  if (whole >= 1 && whole >= whole_scale_share * fits) return {360 * whole, 640 * whole};
+  const int steps = std::max(20, static_cast<int>(40 * fits + 1e-9));
+  return {9 * steps, 16 * steps};
 }
 
 // The first window at --scale `scale` in a display area: that, where it fits with its title
 // bar (a window taller than the area has its title bar pushed above the screen, out of
 // reach), else the largest first window that does fit.
-inline WindowSize scaled_window_size(int scale, int usable_width, int usable_height) {
-  const WindowSize largest = first_window_size(usable_width, usable_height);
-  if (360 * scale <= largest.width) return {360 * scale, 640 * scale};
-  return largest;
+inline WindowSize scaled_window_size(int scale, int usable_width, int usable_height,
+                                     int decorations = window_decorations) {
+  if (360 * scale <= usable_width && 640 * scale <= usable_height - decorations)
+    return {360 * scale, 640 * scale};
+  return first_window_size(usable_width, usable_height, decorations);
 }
 
 }  // namespace platform
