@@ -233,10 +233,17 @@ class SdlWindowPlatform : public Platform, public RunHost {
     toggle_fullscreen();
     return true;
   }
+  // A window maximised before the full screen is maximised again after it: SDL 2.26 brings it
+  // back at its size before it was maximised, and the window manager forgets that it was.
   void toggle_fullscreen() {
-    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    const bool full = flags & SDL_WINDOW_FULLSCREEN;
+    if (!full) maximised_before_full_ = flags & SDL_WINDOW_MAXIMIZED;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       std::cerr << "snake: cannot switch the full screen (" << SDL_GetError() << ")\n";
+      return;
+    }
+    if (full && maximised_before_full_) SDL_MaximizeWindow(window);
   }
 
   // The input gathered since the last shown frame that ran a game frame; the picture is
@@ -350,6 +357,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
   std::set<SDL_Scancode> window_keys_held_;  // F11 or Alt+Enter, down
+  bool maximised_before_full_ = false;       // the window was maximised when it went full screen
   GamepadInput gamepad_;
   SdlAudio audio_;
   WindowFiles files_;
