@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/input_script.h"
 
@@ -125,28 +127,80 @@ TEST(PlatformInputScript, PlaysEventsInTheirFrames) {
   EXPECT_FALSE(input.touch_released());
 }
 
-// The window's queue: a tap pressed and let go between two frames is held for one frame.
-TEST(PlatformInputScript, WindowTapIsHeldForAFrameBeforeItsRelease) {
-  using K = platform::ScriptEvent::Kind;
-  auto batch = [](std::initializer_list<K> kinds) {
-    std::vector<platform::ScriptEvent> events;
-    for (K k : kinds) events.push_back({0, k, 5, 6, 0});
-    return events;
-  };
+namespace {
+
+// What the game reads of the touch in a frame: its edges and where it is, and whether a key
+// went down.
+std::string touch_seen(const platform::ScriptedInput& in) {
+  std::string seen;
+  if (in.touch_pressed()) seen += "press ";
+  if (in.touch_released()) seen += "release ";
+  if (seen.empty() && in.touch_held()) seen = "held ";
+  if (!seen.empty())
+    seen += std::to_string(int(in.touch_x())) + "," + std::to_string(int(in.touch_y()));
+  if (in.any_key_pressed()) seen += " key";
+  return seen;
+}
+
+}  // namespace
+
+// The window's queue, frame by frame: whatever came between two frames, the game sees a press
+// where the finger came down and, in a later frame, the release where it left.
+TEST(PlatformInputScript, WindowShowsEachFrameOneEdgeOfTheTouchWhereItHappened) {
+  auto press = [](double x, double y) { return ScriptEvent{0, Kind::press, x, y, 0}; };
+  auto move = [](double x, double y) { return ScriptEvent{0, Kind::move, x, y, 0}; };
+  auto release = [](double x, double y) { return ScriptEvent{0, Kind::release, x, y, 0}; };
+  const ScriptEvent back{0, Kind::key_down, 0, 0, 8};
   const struct {
     const char* name;
-    std::vector<platform::ScriptEvent> queued;
-    std::size_t now;
+    std::vector<std::vector<ScriptEvent>> batches;  // the events come before frames 1, 2, ...
+    std::vector<std::string> seen;                  // in frames 1, 2, ...
   } cases[] = {
-      {"nothing", batch({}), 0},
-      {"press alone", batch({K::press, K::move}), 2},
-      {"release of an earlier press", batch({K::move, K::release}), 2},
-      {"tap", batch({K::press, K::release}), 1},
-      {"tap with keys", batch({K::key_down, K::press, K::move, K::release, K::key_up}), 3},
-      {"release then a new press", batch({K::release, K::press, K::release}), 2},
+      {"a flick inside one frame",
+       {{press(100, 400), move(130, 400), move(160, 402), release(160, 402)}},
+       {"press 100,400", "release 160,402", ""}},
+      {"a tap inside one frame", {{press(5, 6), release(5, 6)}}, {"press 5,6", "release 5,6", ""}},
+      {"two taps inside one frame",
+       {{press(5, 6), release(5, 6), press(50, 60), release(50, 60)}},
+       {"press 5,6", "release 5,6", "press 50,60", "release 50,60", ""}},
+      {"a release and the next tap inside one frame",
+       {{press(1, 1)}, {release(2, 2), press(3, 3), release(3, 3)}},
+       {"press 1,1", "release 2,2", "press 3,3", "release 3,3", ""}},
+      {"a slow swipe",
+       {{press(100, 400)}, {move(130, 400)}, {move(160, 400), move(170, 400)}, {release(170, 400)}},
+       {"press 100,400", "held 130,400", "held 170,400", "release 170,400", ""}},
+      {"the mouse moved on after its release",
+       {{press(10, 10)}, {release(20, 20), move(90, 90)}},
+       {"press 10,10", "release 20,20", ""}},
+      {"a key with a tap",
+       {{back, press(5, 6), release(5, 6)}},
+       {"press 5,6 key", "release 5,6", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(platform::events_of_one_frame(c.queued), c.now);
+    platform::ScriptedInput input;
+    std::vector<ScriptEvent> queued;
+    for (std::size_t frame = 0; frame < c.seen.size(); ++frame) {
+      if (frame < c.batches.size())
+        queued.insert(queued.end(), c.batches[frame].begin(), c.batches[frame].end());
+      input.begin_frame();
+      platform::take_events_of_one_frame(queued, input);
+      EXPECT_EQ(touch_seen(input), c.seen[frame]) << "frame " << frame + 1;
+    }
+    EXPECT_TRUE(queued.empty());
   }
+}
+
+// A shown frame that ran no game frame (the viewer at a quarter of its speed) keeps its edges
+// for the next game frame: the release waits behind the press the game has not seen.
+TEST(PlatformInputScript, WindowHoldsTheTouchBackBehindAnEdgeNotYetSeen) {
+  platform::ScriptedInput input;
+  std::vector<ScriptEvent> queued{{0, Kind::press, 5, 6, 0}};
+  platform::take_events_of_one_frame(queued, input);
+  queued.push_back({0, Kind::release, 7, 8, 0});
+  platform::take_events_of_one_frame(queued, input);  // no game frame ran: the edges stay
+  EXPECT_EQ(touch_seen(input), "press 5,6");
+  input.begin_frame();
+  platform::take_events_of_one_frame(queued, input);
+  EXPECT_EQ(touch_seen(input), "release 7,8");
 }

@@ -148,13 +148,15 @@ void apply_event(const ScriptEvent& e, ScriptedInput& input) {
   }
 }
 
-std::size_t events_of_one_frame(const std::vector<ScriptEvent>& queued) {
-  bool pressed = false;
-  for (std::size_t i = 0; i < queued.size(); ++i) {
-    if (queued[i].kind == ScriptEvent::Kind::release && pressed) return i;
-    if (queued[i].kind == ScriptEvent::Kind::press) pressed = true;
+void take_events_of_one_frame(std::vector<ScriptEvent>& queued, ScriptedInput& input) {
+  auto e = queued.begin();
+  for (; e != queued.end(); ++e) {
+    const bool touch = e->kind == ScriptEvent::Kind::press || e->kind == ScriptEvent::Kind::move ||
+                       e->kind == ScriptEvent::Kind::release;
+    if (touch && (input.touch_pressed() || input.touch_released())) break;
+    apply_event(*e, input);
   }
-  return queued.size();
+  queued.erase(queued.begin(), e);
 }
 
 void InputScript::apply(long long frame, ScriptedInput& input) {

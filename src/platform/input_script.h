@@ -26,10 +26,15 @@ struct ScriptEvent {
 // Gives one event to the input (the window's events take this way too).
 void apply_event(const ScriptEvent& e, ScriptedInput& input);
 
-// How many of a window's queued events belong to the coming frame: all of them, except that a
-// release following a press of the same batch waits for the next frame, so that every tap is
-// held for at least one frame (as the finger's is) and counts as activity.
-std::size_t events_of_one_frame(const std::vector<ScriptEvent>& queued);
+// Gives the input the window's queued events that belong to the coming frame and takes them
+// off the queue. The game reads the touch once a frame, so a frame takes at most one of its
+// edges (a press or a release) and no touch event after it: a tap or a flick that came and
+// went between two frames is pressed where the finger came down in one frame and let go where
+// it left in the next, so that every tap is held for a frame (as the finger's is) and a flick
+// steers the way it went; a move after a release waits too, so that the release is read where
+// it was. An edge the game has not seen yet (a shown frame that ran no game frame) holds the
+// touch events back as well. Keys go in their order among them.
+void take_events_of_one_frame(std::vector<ScriptEvent>& queued, ScriptedInput& input);
 
 // One line read: a comment or blank line gives neither; `F key NAME` gives two events (down in
 // F, up in F + 1); `answer yes|no` gives an answer. `error` says what is wrong with a

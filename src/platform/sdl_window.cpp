@@ -251,9 +251,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
   void take_input(const App& app, long long frame, bool new_edges) override {
     if (new_edges) input_.begin_frame();
     gamepad_.advance_frame(app.steering_round(), pending_);
-    const auto now = pending_.begin() + static_cast<std::ptrdiff_t>(events_of_one_frame(pending_));
-    for (auto e = pending_.begin(); e != now; ++e) apply_event(*e, input_);
-    pending_.erase(pending_.begin(), now);
+    take_events_of_one_frame(pending_, input_);
     log_.frame = frame;
   }
   void clear_input_edges() override { input_.begin_frame(); }
