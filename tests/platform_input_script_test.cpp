@@ -89,6 +89,40 @@ TEST(PlatformInputScript, RejectsFramesGoingBackwards) {
   EXPECT_THROW(InputScript(in, "s"), ScriptError);
 }
 
+// A script saved by a text editor: the byte-order mark it opens with is passed over, as a
+// journal's is; a mark anywhere else spoils its line, and the message says so.
+TEST(PlatformInputScript, PassesOverAByteOrderMarkAtItsStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string text;
+    int bad_line;  // 0: the script reads
+  } cases[] = {
+      {"a mark at the start", mark + "10 press 20 120\r\n11 release 20 120\r\n", 0},
+      {"a mark alone on the first line", mark + "\n10 press 20 120\n", 0},
+      {"a mark in a comment", "# " + mark + "\n10 press 20 120 # " + mark + "\n", 0},
+      {"two marks", mark + mark + "10 press 20 120\n", 1},
+      {"a mark on a later line", "10 press 20 120\n" + mark + "11 release 20 120\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text);
+    try {
+      InputScript script(in, "s");
+      EXPECT_EQ(c.bad_line, 0) << "the script was read";
+      platform::ScriptedInput input;
+      script.apply(10, input);
+      EXPECT_TRUE(input.touch_pressed());
+      EXPECT_EQ(input.touch_y(), 120);
+    } catch (const ScriptError& e) {
+      EXPECT_NE(c.bad_line, 0) << e.what();
+      const std::string said = e.what();
+      EXPECT_NE(said.find("s:" + std::to_string(c.bad_line) + ":"), std::string::npos) << said;
+      EXPECT_NE(said.find("byte-order mark"), std::string::npos) << said;
+    }
+  }
+}
+
 // A `key` line releases in the next frame, before that frame's own lines.
 TEST(PlatformInputScript, PlaysEventsInTheirFrames) {
   std::istringstream in(

@@ -81,7 +81,8 @@ std::string_view trimmed(std::string_view s) {
 std::optional<std::string> readable_form(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // A byte-order mark inside the file would read as the start of the file once saved.
-  if (!platform::is_plain_text(line) || line.find("\xEF\xBB\xBF") != std::string_view::npos)
+  if (!platform::is_plain_text(line) ||
+      line.find(platform::byte_order_mark) != std::string_view::npos)
     return std::nullopt;
   const auto t = trimmed(line);
   if (t.empty()) return std::string();
@@ -116,8 +117,8 @@ IniText readable_ini_text(std::string_view raw) {
   if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF")) {
     decoded = utf16_to_utf8(raw.substr(2), raw[0] == '\xFF');
     raw = decoded;
-  } else if (raw.starts_with("\xEF\xBB\xBF")) {
-    raw.remove_prefix(3);
+  } else {
+    raw = platform::without_byte_order_mark(raw);
   }
   IniText out;
   out.text.reserve(raw.size());

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/decimal.h"
+#include "platform/plain_text.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -114,7 +115,13 @@ InputScript::InputScript(std::istream& in, const std::string& name) {
   long long last_frame = 0;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto parsed = parse_script_line(line);
+    // A text editor's copy may open with UTF-8's byte-order mark, as a journal may. A mark
+    // anywhere else spoils its line, and cannot be seen in the message: the message says so.
+    const std::string_view text = number == 1 ? without_byte_order_mark(line) : line;
+    auto parsed = parse_script_line(text);
+    if (!parsed.error.empty() &&
+        text.substr(0, text.find('#')).find(byte_order_mark) != std::string_view::npos)
+      parsed.error = "it holds a byte-order mark (U+FEFF), which only the file's start may hold";
     if (parsed.error.empty() && !parsed.events.empty() && parsed.events.front().frame < last_frame)
       parsed.error = "frame " + std::to_string(parsed.events.front().frame) +
                      " comes after frame " + std::to_string(last_frame);

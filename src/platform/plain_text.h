@@ -40,6 +40,15 @@ inline bool is_plain_text(std::string_view text) {
   return true;
 }
 
+// UTF-8's byte-order mark, which a text editor may put at the start of a file it saves.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// A file's text without the byte-order mark it may open with: the mark is no character.
+inline std::string_view without_byte_order_mark(std::string_view text) {
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  return text;
+}
+
 // `text` as it is when it is plain text, else with every byte outside plain ASCII written
 // as \xNN, so that a message that names it stays one line whatever it holds.
 inline std::string shown(std::string_view text) {

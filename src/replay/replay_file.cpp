@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/decimal.h"
+#include "platform/plain_text.h"
 
 namespace replay {
 namespace {
@@ -108,8 +109,8 @@ std::string journal_text(const ReplayDatabase& db) {
 
 LoadResult load_journal_text(std::string_view text, ReplayDatabase& db) {
   LoadResult result;
-  // A text editor's copy may also open with UTF-8's byte-order mark, which is no character.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // A text editor's copy may also open with UTF-8's byte-order mark.
+  text = platform::without_byte_order_mark(text);
   LineReader lines(text);
 
   double length = 0;
