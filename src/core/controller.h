@@ -28,6 +28,7 @@ class Controller : public State, public platform::App {
   // went to another window. Menus, the demo and the viewer go on as they were.
   void back_in_sight() override { pause_steered_round(); }
   void lost_focus() override { pause_steered_round(); }
+  void quit_requested() override;
   void pause_steered_round() {
     if (!steering_round()) return;
     pause = 1;

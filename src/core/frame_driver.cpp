@@ -94,6 +94,8 @@ void Controller::frame() {
   draw_footer(*this);
 }
 
+void Controller::quit_requested() { settings::store_at_quit(*this); }
+
 std::string Controller::dump_state() const { return dump_text(*this); }
 
 void Controller::append_log(std::string_view text) {

@@ -143,6 +143,24 @@ void store_lottery_result(Controller& g) {
   ini.save();
 }
 
+// A player who closes the window or leaves the page has left the screen, as its EXIT or
+// back key leaves it, and expects the choices made there kept: the options and the consoles
+// store what leaving them stores, the main menu what leaving the game from it stores. A
+// quit is no answer to the data reset's question: with the reset pending the system console
+// stores nothing, as when the answer is no. A round is saved only when it ends, so a quit in
+// play stores nothing; neither do the other screens, whose ways out store nothing.
+void store_at_quit(Controller& g) {
+  if (screen_on(g, Screen::options)) {
+    store_options(g);
+  } else if (screen_on(g, Screen::control_console)) {
+    store_control_console(g);
+  } else if (screen_on(g, Screen::system_console)) {
+    if (g.option_database.reset_pending != 1) store_system_console(g);
+  } else if (screen_on(g, Screen::main_menu)) {
+    store_leaving_game(g);
+  }
+}
+
 namespace {
 void tell(Controller& g, const FileTroubleText& text) {
   if (in_korean(g)) {

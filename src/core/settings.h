@@ -103,6 +103,9 @@ void full_data_reset(Controller& g);
 void store_leaving_game(Controller& g);
 // The lottery's result: today's day and `character_num`.
 void store_lottery_result(Controller& g);
+// The run may end now (the window closed, the page hidden or left): what the way out of the
+// screen in front would store, and nothing else. Changes nothing in the state.
+void store_at_quit(Controller& g);
 // A message box, in the chosen language (both while none is chosen), for every file of the
 // data directory that was moved aside before being written over because it could not be
 // read whole, and once when saving there has begun to fail.

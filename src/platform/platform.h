@@ -312,6 +312,10 @@ class App {
   virtual void back_in_sight() {}
   // The window lost the keyboard focus (another window took it): the keys go elsewhere now.
   virtual void lost_focus() {}
+  // The run may end now without another frame: the window is being closed (also by SIGINT
+  // and SIGTERM), or the page hidden or left, where the browser may end it unseen. Between
+  // frames, or in the frame a closed box or sound wait cut short; no frame runs for it.
+  virtual void quit_requested() {}
 };
 
 // What a timedemo or a clip runs: the game on its replay viewer alone, playing the

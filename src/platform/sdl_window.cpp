@@ -415,7 +415,10 @@ std::optional<int> run_due_frames(SdlWindowPlatform& p, FrameLoop& loop, FrameCl
                                   double seconds) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) p.take_event(e);
-  if (p.closed) return std::nullopt;
+  if (p.closed) {
+    loop.app().quit_requested();
+    return std::nullopt;
+  }
   if (p.take_focus_lost()) loop.app().lost_focus();
   const int due = clock.advance(seconds);
   for (int k = 0; k < due; ++k) {
@@ -424,6 +427,7 @@ std::optional<int> run_due_frames(SdlWindowPlatform& p, FrameLoop& loop, FrameCl
     } catch (const WindowClosed&) {
       // Closed while the frame waited (a box, a sound): every file the game writes is
       // replaced whole, so ending here leaves none torn.
+      loop.app().quit_requested();
       return std::nullopt;
     }
   }

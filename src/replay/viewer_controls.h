@@ -30,6 +30,7 @@ class ViewerControls : public platform::TimedemoApp {
   bool steering_round() const override { return game_->steering_round(); }
   void back_in_sight() override { game_->back_in_sight(); }
   void lost_focus() override { game_->lost_focus(); }
+  void quit_requested() override { game_->quit_requested(); }
   bool round_over() const override;
   std::string round_report() const override;
   double round_progress() const override;

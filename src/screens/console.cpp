@@ -63,9 +63,11 @@ int slide_row(core::Controller& g, const Console& c) {
   return row;
 }
 
+// The console is still the screen in front while the data reset's question waits, so that a
+// window closed meanwhile stores what a quit from this console stores.
 void leave(core::Controller& g, const Console& c) {
-  core::switch_screen(g, c.screen, core::Screen::options);
   c.leave(g);
+  core::switch_screen(g, c.screen, core::Screen::options);
   assets::play_effect(g, platform::Sound::cancel_bgm);
 }
 
