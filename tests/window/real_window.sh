@@ -21,6 +21,9 @@
 #   fulldisk        an --events log on a full disk ends the game with 1, said once on stderr
 #   focus           another window given the keyboard leaves the main menu running as it was,
 #                   but pauses a round the player steers, as the back key does
+#   closed          a window closed by Alt+F4 keeps what the screen in front stores on its way
+#                   out: the music switched in the options; the character swiped on the main
+#                   menu, closed while a message is up; nothing while the reset's question waits
 # Exits 77 (skipped) only when no X server can be started.
 set -euo pipefail
 # A failing case runs once more before it counts: on a loaded machine the X server or the
@@ -361,6 +364,70 @@ case $case_name in
     ! events_since "$seen" | grep -q die_bgm || fail "the round ran on without the focus: $(events_since "$seen")"
     ! events_since "$seen" | grep -q '"stop"' || fail "the pause stopped a sound: $(events_since "$seen")"
     echo "the round paused when the window lost the focus: $(events_since "$seen" | tr -d '\n')"
+    ;;
+  closed)
+    printf '[system]\nlanguage = 1\ntutorial = 1\nbgm = 0\n' >"$work/data/setting.ini"
+    printf '[system]\nday = 1\n' >"$work/data/day_db.ini"
+    click() {  # click X Y: at the screen's point X, Y (the window at scale 1)
+      active || xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+      xdotool mousemove --window "$win" "$1" "$2" click 1
+      sleep 0.3
+    }
+    close_window() {  # by the window manager's Alt+F4, as a player closes it
+      press alt+F4
+      wait_for 5 ended || fail "Alt+F4 did not end the game"
+      code=0
+      wait "$game" || code=$?
+      [ $code -eq 0 ] || fail "the game ended with $code when its window was closed"
+    }
+    events_now() { grep -c . "$work/events.txt" || true; }
+    card_up() {  # a box's cream card in the middle of the window
+      import -window "$win" "$work/card.png"
+      convert "$work/card.png" -crop 1x1+60+300 -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info: |
+        { read -r r g b; [ "$r" -ge 240 ] && [ "$g" -ge 230 ] && [ "$b" -ge 195 ] && [ "$b" -le 225 ]; }
+    }
+    # The options: the music switched on (its ok sound says the tap arrived), then closed.
+    start_game --scale 1
+    sleep_to_rest
+    click 64 426
+    sleep 1.5
+    seen=$(events_now)
+    click 244 126
+    wait_for 5 eval 'tail -n +$((seen + 1)) "$work/events.txt" | grep -q ok_bgm' || fail "the music switch was not tapped"
+    close_window
+    grep -q '^bgm = 1$' "$work/data/setting.ini" || fail "the music switched on was forgotten: $(cat "$work/data/setting.ini")"
+    echo "closed on the options: the music switched on is kept"
+    # The main menu: the next character swiped in, then the replay button's message, closed.
+    start_game --scale 1
+    sleep_to_rest
+    active || xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    xdotool mousemove --window "$win" 355 400 mousedown 1
+    for x in 320 280 240 200 180; do sleep 0.05; xdotool mousemove --window "$win" $x 400; done
+    xdotool mouseup 1
+    sleep 0.5
+    click 64 246
+    wait_for 5 card_up || fail "no message for the replay button (see $work/card.png)"
+    close_window
+    grep -q '^__main_character = 1$' "$work/data/setting.ini" ||
+      fail "the character swiped in was forgotten: $(cat "$work/data/setting.ini")"
+    echo "closed on the main menu while a message was up: the character is kept"
+    # The system console: developer mode on, the reset asked for, closed while it is asked.
+    start_game --scale 1
+    sleep_to_rest
+    click 64 426
+    sleep 1.5
+    click 64 366
+    sleep 3
+    click 300 180
+    click 300 110
+    cp "$work/data/setting.ini" "$work/before-question.ini"
+    press Escape
+    wait_for 5 card_up || fail "no question for the reset (see $work/card.png)"
+    close_window
+    ! grep -q '"event":"question"\|"event":"restart"' "$work/events.txt" || fail "the question was answered"
+    cmp -s "$work/data/setting.ini" "$work/before-question.ini" ||
+      fail "a close during the reset's question wrote: $(diff "$work/before-question.ini" "$work/data/setting.ini")"
+    echo "closed while the reset's question waited: nothing written, nothing reset"
     ;;
   *) fail "unknown case" ;;
 esac
