@@ -58,19 +58,25 @@ std::uint32_t le32(const std::string& s, std::size_t at) {
          std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
 }
 
-// Lossy frames, each only the 8 x 8 cells of the screen that changed since they were last
-// coded, the others left transparent, and each coded at the lowest quality that keeps the
-// picture a player's decoder then shows within `least_psnr` of the screen. The writer
-// decodes every frame itself and works against that picture, so neither a slow fade nor a
-// lossy mistake can linger: libwebp's animation encoder leaves out what differs from the
-// last picture as given by less than its quality allows, and so left a fading picture on
-// for seconds, and at a fixed quality most pictures further than 30 dB from the screen.
-// The falling snow, some 750 flakes moving every frame, still changes half of the cells in
-// each picture, so a frame costs some 13 kB, nearly what a still picture costs; a minute
-// at 30 a second comes to some 26 to 50 MB, 5.5 MB without the snow and the camera's shake.
+// Each picture one frame laid over the last, of one of two kinds, whichever is smaller:
+// - lossy: only the 8 x 8 cells of the screen that changed since they were last coded, the
+//   others left transparent, coded at the lowest quality that keeps the picture a player's
+//   decoder then shows within `least_psnr` of the screen;
+// - exact: only the pixels that changed, losslessly, the others transparent.
+// The writer works against the picture a decoder shows (it decodes every lossy frame
+// itself), so neither a slow fade nor a lossy mistake can linger: libwebp's animation
+// encoder leaves out what differs from the last picture as given by less than its quality
+// allows, and so left a fading picture on for seconds, and at a fixed quality most pictures
+// further than 30 dB from the screen.
+// The falling snow is a sheet of some 750 flakes that moves on every frame: it changes some
+// 18,000 pixels in half of the cells of each picture, and every kind of frame still costs
+// 10 to 20 kB with it, over half what a still picture costs. A frame can only be laid over
+// the last picture as it stands, never over a moved one or an older one, so nothing in the
+// format lets the flakes move for less. A minute at 30 a second comes to some 20 to 33 MB
+// with the snow, 6 to 15 MB without it and the camera's shake.
 // Cells of one pixel or four cost more in the alpha plane than they save, cells of 16 code
-// more of the board again; noise shaping, other filter strengths, fewer segments, libwebp's
-// slower methods and lossless frames gained a few per cent for far more time, or lost.
+// more of the board again; noise shaping, other filter strengths, fewer segments and
+// libwebp's slower methods gained a few per cent for far more time, or lost.
 class WebPClip : public ClipWriter {
  public:
   // The stretch of a clip that starts with picture `first`, its frames written to `fd`.
@@ -80,11 +86,14 @@ class WebPClip : public ClipWriter {
     config_.sns_strength = 0;
     config_.method = 2;
     config_.alpha_filtering = 0;  // the alpha plane is whole cells
+    WebPConfigInit(&exact_config_);
+    exact_config_.lossless = 1;
+    exact_config_.method = 2;
+    exact_config_.quality = 50;
   }
 
   bool add(const std::uint8_t* bgrx, int pitch) override {
     take_screen(bgrx, pitch);
-    mark_changed_cells();
     std::string frame;
     Rect r;
     if (!code_picture(frame, r)) return fail("cannot code a picture");
@@ -106,6 +115,13 @@ class WebPClip : public ClipWriter {
   static constexpr int least_change = 16;
   static constexpr double least_psnr = 30.05;
   static constexpr float lowest_quality = 20, quality_step = 5;
+  // Now and then both kinds of frame are made and the smaller kept, the pictures between made
+  // only of the kind that won: every 4 pictures, and while the lossy kind keeps winning
+  // twice as far apart each time, up to 16.
+  static constexpr int nearest_comparison = 4, furthest_comparison = 16;
+  // An exact frame of more pixels than this share of the screen is hardly ever the smaller
+  // (the whole picture shaken, or coming in): it is not made.
+  static constexpr int most_exact_share = 10;  // per cent
   // The frames coded so far go to the stretch's file once they come to this many bytes.
   static constexpr std::size_t written_at = std::size_t{1} << 20;
 
@@ -145,7 +161,8 @@ class WebPClip : public ClipWriter {
   void mark_changed_cells() {
     const bool first = coded_.empty();
     changed_.assign(static_cast<std::size_t>(columns()) * rows(), first);
-    if (first) coded_ = shown_ = screen_;
+    if (first) shown_ = screen_;
+    if (first) return;
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
         const std::uint8_t *now = at(screen_, x, y), *was = at(coded_, x, y);
@@ -188,11 +205,90 @@ class WebPClip : public ClipWriter {
     return {x, y, std::min(width_, (right + 1) * cell) - x, std::min(height_, (bottom + 1) * cell) - y};
   }
 
+  // A frame made but not yet taken: its chunks and where it lies.
+  struct Frame {
+    std::string chunks;
+    Rect area;
+    bool usable = false;  // an exact frame: made, and it keeps the picture close enough
+  };
+
+  // The picture as the smaller of an exact frame and a lossy one. Without the snow most
+  // pictures are smaller exact, with it a quarter to two thirds of them, and under the
+  // darkness's pulse, which moves every colour a little, hardly any. The stretch's first
+  // picture is lossy: a whole picture is less than half the size so.
+  bool code_picture(std::string& frame, Rect& r) {
+    const bool first = coded_.empty();
+    const bool compare = !first && --until_comparison_ <= 0;
+    Frame exact, lossy;
+    if (!first && (compare || exact_ahead_) && !code_exact(exact)) return false;
+    const bool exact_only = !compare && exact_ahead_ && exact.usable;
+    if (!exact_only && !code_lossy(lossy)) return false;
+    if (compare) {
+      const bool was_ahead = exact_ahead_;
+      exact_ahead_ = exact.usable && exact.chunks.size() < lossy.chunks.size();
+      comparison_gap_ = !exact_ahead_ && !was_ahead ? std::min(2 * comparison_gap_, furthest_comparison) : nearest_comparison;
+      until_comparison_ = comparison_gap_;
+    }
+    if (exact_only || (compare && exact_ahead_)) {
+      take_exact();
+      frame = std::move(exact.chunks), r = exact.area;
+    } else {
+      take_lossy();
+      frame = std::move(lossy.chunks), r = lossy.area;
+    }
+    return true;
+  }
+
+  // The pixels further than least_change from their colour as last coded, exactly, in one
+  // lossless frame, the others transparent: the board's pieces and the flakes are a few
+  // colours each, and libwebp's lossless coder codes long transparent runs almost for
+  // nothing. Usable when the picture then shown, the other pixels left as they are, is within
+  // least_psnr of the screen (a slow fade, small steps adding up, is not).
+  bool code_exact(Frame& f) {
+    exact_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    int left = width_, top = height_, right = -1, bottom = -1;
+    std::uint64_t error = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const std::uint8_t *now = at(screen_, x, y), *was = at(coded_, x, y);
+        if (std::max({std::abs(now[0] - was[0]), std::abs(now[1] - was[1]), std::abs(now[2] - was[2])}) > least_change) {
+          exact_[static_cast<std::size_t>(y) * width_ + x] = 1;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          continue;
+        }
+        const std::uint8_t* shown = at(shown_, x, y);
+        for (int c = 0; c < 3; ++c) error += static_cast<std::uint64_t>((shown[c] - now[c]) * (shown[c] - now[c]));
+      }
+    if (std::count(exact_.begin(), exact_.end(), 1) * 100 > width_ * height_ * most_exact_share) return true;
+    if (right < 0) left = top = right = bottom = 0;  // nothing changed: one pixel
+    Rect& r = f.area;
+    r.x = left & ~1, r.y = top & ~1;  // a frame starts at even pixels
+    r.w = right + 1 - r.x, r.h = bottom + 1 - r.y;
+    std::vector<std::uint8_t> part(static_cast<std::size_t>(r.w) * r.h * 4, 0);
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x)
+        if (exact_[static_cast<std::size_t>(r.y + y) * width_ + r.x + x])
+          std::copy_n(at(screen_, r.x + x, r.y + y), 4, &part[(static_cast<std::size_t>(y) * r.w + x) * 4]);
+    f.usable = psnr_of(error) >= least_psnr;
+    std::string coded;
+    return encode(exact_config_, part, r, coded) && frame_chunks(coded, f.chunks);
+  }
+
+  void take_exact() {
+    for (std::size_t i = 0; i < exact_.size(); ++i)
+      if (exact_[i]) {
+        std::copy_n(&screen_[i * 4], 4, &shown_[i * 4]);
+        std::copy_n(&screen_[i * 4], 4, &coded_[i * 4]);
+      }
+  }
+
   // The changed cells as one frame's ALPH and VP8 chunks, at a quality one below the last
   // picture's. Until the picture shown is close enough to the screen, the cells left out
   // that strayed too far are added, else the quality is raised a step: one encoding for most
   // pictures.
-  bool code_picture(std::string& frame, Rect& r) {
+  bool code_lossy(Frame& f) {
+    mark_changed_cells();
+    Rect& r = f.area;
     for (config_.quality = std::max(lowest_quality, quality_ - 1);;) {
       r = changed_rect();
       std::vector<std::uint8_t> part(static_cast<std::size_t>(r.w) * r.h * 4);
@@ -203,30 +299,33 @@ class WebPClip : public ClipWriter {
           if (!is_changed(r.x + x, r.y + y)) p[3] = 0;
         }
       std::string coded;
-      std::vector<std::uint8_t> shown = shown_;
-      if (!encode(part, r, coded) || !decode_over(coded, r, shown)) return false;
-      if (psnr(shown) >= least_psnr || config_.quality >= 100) {
-        quality_ = config_.quality;
-        shown_ = std::move(shown);
-        for (int y = r.y; y < r.y + r.h; ++y)
-          for (int x = r.x; x < r.x + r.w; ++x)
-            if (is_changed(x, y)) std::copy_n(at(screen_, x, y), 4, at(coded_, x, y));
-        return frame_chunks(coded, frame);
-      }
-      if (!mark_cells_astray(shown)) config_.quality = std::min(100.f, config_.quality + quality_step);
+      lossy_shown_ = shown_;
+      if (!encode(config_, part, r, coded) || !decode_over(coded, r, lossy_shown_)) return false;
+      if (psnr(lossy_shown_) >= least_psnr || config_.quality >= 100) return frame_chunks(coded, f.chunks);
+      if (!mark_cells_astray(lossy_shown_)) config_.quality = std::min(100.f, config_.quality + quality_step);
     }
   }
 
-  bool encode(std::vector<std::uint8_t>& part, const Rect& area, std::string& out) {
+  void take_lossy() {
+    if (coded_.empty()) coded_ = screen_;
+    quality_ = config_.quality;
+    shown_.swap(lossy_shown_);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        if (is_changed(x, y)) std::copy_n(at(screen_, x, y), 4, at(coded_, x, y));
+  }
+
+  static bool encode(const WebPConfig& config, std::vector<std::uint8_t>& part, const Rect& area, std::string& out) {
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) return false;
     picture.width = area.w;
     picture.height = area.h;
+    picture.use_argb = config.lossless;
     WebPMemoryWriter writer;
     WebPMemoryWriterInit(&writer);
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
-    const bool made = WebPPictureImportRGBA(&picture, part.data(), area.w * 4) && WebPEncode(&config_, &picture);
+    const bool made = WebPPictureImportRGBA(&picture, part.data(), area.w * 4) && WebPEncode(&config, &picture);
     if (made) out.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
     WebPPictureFree(&picture);
     WebPMemoryWriterClear(&writer);
@@ -258,7 +357,11 @@ class WebPClip : public ClipWriter {
         const int d = picture[c] - screen_[c];
         sum += static_cast<std::uint64_t>(d * d);
       }
-    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(picture.size()) * 3 / 4 / double(sum));
+    return psnr_of(sum);
+  }
+  // The same from the sum of the squared differences of the screen's colours.
+  double psnr_of(std::uint64_t sum) const {
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(width_) * height_ * 3 / double(sum));
   }
 
   // A still WebP file's chunks after its RIFF header and VP8X chunk: the frame's data.
@@ -277,8 +380,12 @@ class WebPClip : public ClipWriter {
   std::string out_;  // frames coded, not yet written
   int width_, height_, fps_;
   long long picture_;
-  WebPConfig config_;
+  WebPConfig config_, exact_config_;
   float quality_ = lowest_quality;
+  int comparison_gap_ = nearest_comparison, until_comparison_ = 1;
+  bool exact_ahead_ = false;  // the exact frame was the smaller when both were last made
+  std::vector<char> exact_;  // by pixel: in the exact frame
+  std::vector<std::uint8_t> lossy_shown_;  // the picture shown with the lossy frame
   // The screen now, each pixel as last coded, and the picture a decoder shows: RGBA rows.
   std::vector<std::uint8_t> screen_, coded_, shown_;
   std::vector<char> changed_;  // by cell
