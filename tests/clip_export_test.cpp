@@ -85,6 +85,26 @@ std::vector<Picture> decode_clip(const std::string& path, std::vector<int>& time
   return out;
 }
 
+// For each frame of a WebP clip, whether it is coded losslessly: its image chunk, after an
+// ALPH chunk if any, is VP8L rather than VP8.
+std::vector<bool> lossless_frames(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto size_at = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | std::uint8_t(bytes[at + i]);
+    return std::size_t{v};
+  };
+  std::vector<bool> out;
+  for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + size_at(at + 4) + (size_at(at + 4) & 1)) {
+    if (bytes.compare(at, 4, "ANMF") != 0) continue;
+    std::size_t image = at + 8 + 16;
+    if (bytes.compare(image, 4, "ALPH") == 0) image += 8 + size_at(image + 4) + (size_at(image + 4) & 1);
+    out.push_back(bytes.compare(image, 4, "VP8L") == 0);
+  }
+  return out;
+}
+
 Picture read_png(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -118,7 +138,8 @@ TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
   // run's frame first + 2k. The first and last pictures of each stretch are each their own
   // frame's screenshot, lossy but close, and closer than the screenshots of the frames
   // either side; the last of a stretch is where a mistake carried from picture to picture
-  // would have grown most.
+  // would have grown most. So is the first picture coded exactly (level 3's snake, moving
+  // over a still board, is smaller so than lossy in some pictures).
   struct Span {
     const Round& round;
     const char* seconds;
@@ -143,7 +164,14 @@ TEST(ClipExport, TheClipHoldsThePicturesOfItsSpanAsTheScreenShowsThem) {
       EXPECT_EQ(snake(data, "--headless --frames " + std::to_string(frame) + " --screenshot '" + png + "'", span.round).code, 0);
       return read_png(png);
     };
-    for (std::size_t picture : {0, 29, 30, 59}) {
+    std::vector<std::size_t> pictures = {0, 29, 30, 59};
+    const auto lossless = lossless_frames(clip_path);
+    ASSERT_EQ(lossless.size(), clip.size());
+    if (const auto exact = std::find(lossless.begin(), lossless.end(), true); exact != lossless.end())
+      pictures.push_back(static_cast<std::size_t>(exact - lossless.begin()));
+    else
+      EXPECT_NE(&span.round, &level3) << "no picture coded exactly";
+    for (std::size_t picture : pictures) {
       SCOPED_TRACE("picture " + std::to_string(picture));
       const long long frame = span.first + 2 * static_cast<long long>(picture);
       const double own = psnr(clip[picture], screenshot(frame));
