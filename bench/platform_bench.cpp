@@ -16,6 +16,7 @@
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "platform/sheet_pixels.h"
+#include "platform/sound_file.h"
 #include "platform/sound_limiter.h"
 #include "platform/startup.h"
 
@@ -173,3 +174,20 @@ static void BM_PeakLimiterDeviceBuffer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PeakLimiterDeviceBuffer)->Unit(benchmark::kMicrosecond);
+
+// The music converted as it plays: one device buffer filled from the file, on the device's
+// thread ahead of the effects, so its share of the buffer's 23 ms is what it adds there.
+static void BM_StreamedMusicDeviceBuffer(benchmark::State& state) {
+  auto music = platform::SoundStream::open(std::string(SNAKE_ASSETS) + "/bgm.wav", 44100, 2);
+  if (!music) {
+    state.SkipWithError("no bgm.wav");
+    return;
+  }
+  music->restart(true);
+  std::vector<float> buffer(1024 * 2);
+  for (auto _ : state) {
+    music->fill(buffer.data(), buffer.size(), 0.8f);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_StreamedMusicDeviceBuffer)->Unit(benchmark::kMicrosecond);

@@ -66,6 +66,64 @@ TEST(PlatformSoundFile, ConvertsToTheDevicesRateAndChannelsKeepingTheLevel) {
   EXPECT_FALSE(platform::load_sound((fs::path(dir) / "missing.wav").string(), device_rate, device_channels));
 }
 
+// The music plays from its file converted as it goes: each device buffer as the whole
+// conversion has it, at the mix's gain; looping, the wave runs on across the seam unbroken;
+// played once, it ends in silence; started again, from the top.
+TEST(PlatformSoundFile, AStreamedSoundPlaysAsItsWholeConversionAndLoopsWithoutASeam) {
+  const auto dir = testing_support::fresh_dir("stream");
+  std::vector<std::int16_t> tone;  // 0.1 s of 441 Hz at half of full scale, whole periods
+  for (int i = 0; i < 2200; ++i)
+    tone.push_back(static_cast<std::int16_t>(16384 * std::sin(i * 2 * M_PI / 50)));
+  const std::string path = (fs::path(dir) / "tone.wav").string();
+  testing_support::write_file(dir, "tone.wav", wav(22050, 1, tone));
+  const auto whole = platform::load_sound(path, device_rate, device_channels);
+  ASSERT_TRUE(whole);
+  auto stream = platform::SoundStream::open(path, device_rate, device_channels);
+  ASSERT_TRUE(stream);
+  EXPECT_NEAR(stream->peak(), 0.5, 0.002);
+  EXPECT_FALSE(platform::SoundStream::open((fs::path(dir) / "missing.wav").string(), device_rate,
+                                           device_channels));
+
+  // Device buffers of 1024 frames, as SDL_mixer asks for them.
+  const auto play = [&](std::size_t buffers, float gain) {
+    std::vector<float> out(buffers * 1024 * device_channels);
+    for (std::size_t b = 0; b < buffers; ++b)
+      stream->fill(out.data() + b * 1024 * device_channels, 1024 * device_channels, gain);
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "started again" : "first time");
+    stream->restart(false);
+    const auto once = play(8, 0.5f);  // 0.19 s: the sound and silence after it
+    EXPECT_TRUE(stream->ended());
+    double worst = 0;
+    for (std::size_t i = 0; i < once.size(); ++i) {
+      const double expected = i < whole->samples.size() ? 0.5 * whole->samples[i] / 32768.0 : 0;
+      worst = std::max(worst, std::fabs(once[i] - expected));
+    }
+    EXPECT_LT(worst, 1.0 / 32768);
+  }
+
+  stream->restart(true);
+  const auto looped = play(40, 1);  // a second: ten turns of the loop
+  EXPECT_FALSE(stream->ended());
+  // A sine of 441 Hz at half scale moves at most 0.0314 a sample at 44,100 Hz, and keeps its
+  // height: a seam would jump or dip (as the converter's cold start does, which it must not do
+  // again at each turn).
+  double steepest = 0, lowest_peak = 1;
+  for (std::size_t i = 64 * device_channels; i < looped.size(); ++i)
+    steepest = std::max(steepest, double(std::fabs(looped[i] - looped[i - device_channels])));
+  for (std::size_t at = 1000; at + 100 * device_channels < looped.size();
+       at += 100 * device_channels) {
+    float top = 0;
+    for (std::size_t i = at; i < at + 100 * device_channels; ++i)
+      top = std::max(top, std::fabs(looped[i]));
+    lowest_peak = std::min(lowest_peak, double(top));
+  }
+  EXPECT_LT(steepest, 0.0316);
+  EXPECT_GT(lowest_peak, 0.49);
+}
+
 TEST(PlatformSoundMix, TheLoudestMixIsTheMusicTwoEffectsAndAVoiceLine) {
   struct Case {
     const char* what;

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <iostream>
 
-#include "platform/sound_file.h"
 #include "platform/sound_mix.h"
 
 namespace platform {
@@ -46,20 +45,27 @@ SdlAudio::SdlAudio(const AssetCatalogue& assets, EventLog& log, std::function<vo
         out.fade.process(samples, count);
       },
       &*output_);
-  // Every sound is converted by SDL to the device's rate and channels once, here; a sound
-  // that will not load stays silent.
+  // Every effect and voice line is converted by SDL to the device's rate and channels once,
+  // here; the music as it plays. A sound that will not load stays silent.
   std::array<std::optional<SoundSamples>, sound_count> loaded;
   std::array<double, sound_count> peaks{};
   for (int i = 0; i < sound_count; ++i) {
-    loaded[i] = load_sound(assets.sound_files[i], rate, channels);
-    if (loaded[i]) {
-      peaks[i] = loaded[i]->peak();
+    const std::string& file = assets.sound_files[i];
+    const bool music = role_of(static_cast<Sound>(i)) == SoundRole::music;
+    if (music) {
+      music_.stream = SoundStream::open(file, rate, channels);
     } else {
-      std::cerr << "snake: cannot load " << assets.sound_files[i] << " (" << SDL_GetError()
-                << "); it stays silent\n";
+      loaded[i] = load_sound(file, rate, channels);
     }
+    if (music ? !music_.stream : !loaded[i]) {
+      std::cerr << "snake: cannot load " << file << " (" << SDL_GetError()
+                << "); it stays silent\n";
+      continue;
+    }
+    peaks[i] = music ? music_.stream->peak() : loaded[i]->peak();
   }
   gain_ = mix_gain(peaks);
+  music_.gain = static_cast<float>(gain_);
   for (int i = 0; i < sound_count; ++i) {
     if (!loaded[i] || loaded[i]->samples.empty()) continue;
     samples_[i].reserve(loaded[i]->samples.size());
@@ -73,6 +79,7 @@ SdlAudio::~SdlAudio() {
   if (!open_) return;
   fade_to_silence(3);  // the sound server holds a buffer or two of what was mixed
   Mix_HaltChannel(-1);
+  stop_music();
   Mix_SetPostMix(nullptr, nullptr);
   for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -94,24 +101,57 @@ void SdlAudio::pause() {
   if (!open_) return;
   fade_to_silence(1);
   Mix_Pause(-1);
-  Mix_PauseMusic();
+  music_.held = true;
 }
 
 void SdlAudio::resume() {
   if (!open_) return;
   Mix_Resume(-1);
-  Mix_ResumeMusic();
+  music_.held = false;
   output_->fade.fade_in();
 }
 
 void SdlAudio::play(Sound s, bool loop) {
   log_.add({{"event", "sound"}, {"name", sound_name(s)}, {"loop", loop}});
-  if (open_ && chunk(s)) Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);
+  if (role_of(s) == SoundRole::music) {
+    play_music(loop);
+  } else if (open_ && chunk(s)) {
+    Mix_PlayChannel(-1, chunk(s), loop ? -1 : 0);
+  }
 }
 
 void SdlAudio::stop(Sound s) {
   log_.add({{"event", "stop"}, {"name", sound_name(s)}});
+  if (role_of(s) == SoundRole::music) stop_music();
   for (int ch : channels_of(s)) Mix_HaltChannel(ch);
+}
+
+bool SdlAudio::is_playing(Sound s) const {
+  if (role_of(s) == SoundRole::music) return music_hooked_ && !music_.stream->ended();
+  return !channels_of(s).empty();
+}
+
+// The music starts again from its beginning, as the headless clock has it.
+void SdlAudio::play_music(bool loop) {
+  if (!open_ || !music_.stream) return;
+  stop_music();
+  music_.stream->restart(loop);
+  Mix_HookMusic(
+      [](void* music, Uint8* stream, int bytes) {
+        auto& m = *static_cast<Music*>(music);
+        if (m.held) return;  // the device's buffer stays silent and the music where it was
+        m.stream->fill(reinterpret_cast<float*>(stream),
+                       static_cast<std::size_t>(bytes) / sizeof(float), m.gain);
+      },
+      &music_);
+  music_hooked_ = true;
+}
+
+// Taken off under SDL_mixer's lock: once this returns the device's thread is done with it.
+void SdlAudio::stop_music() {
+  if (!music_hooked_) return;
+  Mix_HookMusic(nullptr, nullptr);
+  music_hooked_ = false;
 }
 
 std::vector<int> SdlAudio::channels_of(Sound s) const {
