@@ -7,14 +7,9 @@
 
 #include "platform/pixel_blend.h"
 #include "platform/sdl_renderer.h"
+#include "platform/sdl_renderer_pixels.h"
 
 namespace platform {
-
-namespace {
-
-Uint32* output_row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
-
-}  // namespace
 
 const SdlRenderer::Band* SdlRenderer::plain_copy_band(const Drawing& d) {
   if (d.kind != Drawing::Kind::sprite && d.kind != Drawing::Kind::part) return nullptr;
@@ -105,7 +100,7 @@ void SdlRenderer::lay_layer(std::size_t n) {
       if (y >= b.at.y && y < b.at.y + b.at.h) spans.push_back({b.at.x, b.at.x + b.at.w});
     std::sort(spans.begin(), spans.end());
     const Uint32* from = layer_.picture.data() + static_cast<std::ptrdiff_t>(y) * pitch;
-    Uint32* to = output_row(direct_, y);
+    Uint32* to = pixel_row(direct_, y);
     int x = 0;
     for (const auto& [first, end] : spans) {
       if (first > x) std::copy(from + x, from + first, to + x);
@@ -116,7 +111,7 @@ void SdlRenderer::lay_layer(std::size_t n) {
 }
 
 void SdlRenderer::copy_beneath_layer(const Uint32* from, int x, int y, int w) {
-  Uint32* to = output_row(direct_, y);
+  Uint32* to = pixel_row(direct_, y);
   const SDL_Rect& box = layer_.box;
   const int first = y >= box.y && y < box.y + box.h ? std::clamp(box.x, x, x + w) : x + w;
   const int end = std::clamp(box.x + box.w, first, x + w);

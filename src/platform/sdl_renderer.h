@@ -195,7 +195,11 @@ class SdlRenderer : public Renderer {
     bool ready() const { return texture && !pending; }
   };
   const SpriteSheet& sheet(Sprite s) const { return sheets_[static_cast<int>(s)]; }
-  int frame_index(Sprite s, int frame) const;
+  int frame_index(Sprite s, int frame) const {
+    const int n = sheet(s).frames;
+    if (frame >= 0 && frame < n) return frame;  // as most are: no division, called for every drawing
+    return ((frame % n) + n) % n;
+  }
   // The frame's rectangle in its band's texture, and in the whole sheet (for the draw list).
   SDL_Rect frame_rect(Sprite s, int frame) const;
   SDL_Rect in_sheet(Sprite s, int frame, SDL_Rect r) const;
