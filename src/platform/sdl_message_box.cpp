@@ -95,6 +95,97 @@ void draw(BoxHost& host, const std::string& text, const std::vector<std::string>
   SDL_RenderPresent(sdl);
 }
 
+// Where a box stands while it waits for its answer.
+struct Choice {
+  int last;  // the last button: no, or close
+  int chosen = -1, highlighted = 0, pressed = -1;
+  void move(int step) { highlighted = std::clamp(highlighted + step, 0, last); }
+};
+
+void take_key(Choice& c, SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: c.chosen = c.highlighted; break;
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: c.chosen = c.last; break;
+    case SDLK_LEFT:
+    case SDLK_UP: c.move(-1); break;
+    case SDLK_RIGHT:
+    case SDLK_DOWN:
+    case SDLK_TAB: c.move(1); break;
+    default: break;
+  }
+}
+
+void take_controller_button(Choice& c, Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: c.chosen = c.highlighted; break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START: c.chosen = c.last; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: c.move(-1); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: c.move(1); break;
+    default: break;
+  }
+}
+
+// The pointer highlights the button under it; a click chooses a button pressed and released
+// on it.
+void take_pointer(BoxHost& host, const Layout& l, Choice& c, const SDL_Event& e) {
+  const auto at_pointer = [&](int x, int y) {
+    const auto place = placement_of(host.window);
+    return button_at(l, place.screen_x(x), place.screen_y(y));
+  };
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (const int b = at_pointer(e.motion.x, e.motion.y); b >= 0) c.highlighted = b;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) c.pressed = at_pointer(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && c.pressed >= 0 && at_pointer(e.button.x, e.button.y) == c.pressed)
+        c.chosen = c.pressed;
+      c.pressed = -1;
+      break;
+  }
+}
+
+void take_box_event(BoxHost& host, const Layout& l, Choice& c, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: throw WindowClosed();
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!host.window_key(e.key) && e.type == SDL_KEYDOWN && !e.key.repeat) take_key(c, e.key.keysym.sym);
+      break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: take_pointer(host, l, c, e); break;
+    case SDL_CONTROLLERBUTTONDOWN: take_controller_button(c, e.cbutton.button); break;
+    default: {
+      std::vector<ScriptEvent> ignored;
+      host.gamepad.take_event(e, ignored);  // plugged in or out meanwhile
+      break;
+    }
+  }
+}
+
+// The next event, or false after a while without one (the box is then drawn again).
+bool wait_for_event(SDL_Event& e) {
+#ifdef __EMSCRIPTEN__
+  // The page goes on meanwhile (the frame waits without holding the browser up).
+  emscripten_sleep(50);
+  return SDL_PollEvent(&e);
+#else
+  // Asleep until something happens.
+  return SDL_WaitEventTimeout(&e, 500);
+#endif
+}
+
 }  // namespace
 
 BoxLabels labels_for(std::string_view text) {
@@ -106,82 +197,20 @@ BoxLabels labels_for(std::string_view text) {
 int show_box(BoxHost& host, std::string_view shown, const std::vector<std::string>& buttons) {
   std::string text(shown);
   std::erase(text, '\r');
-  const int count = static_cast<int>(buttons.size()), last = count - 1;
-  const Layout l =
-      layout(float(host.renderer.box_text_height(text, int(panel_w - 2 * margin), text_size)), count);
-  int chosen = -1, highlighted = 0, pressed = -1;
-  std::vector<ScriptEvent> ignored;
-  auto at_pointer = [&](int x, int y) {
-    const auto place = placement_of(host.window);
-    return button_at(l, place.screen_x(x), place.screen_y(y));
-  };
-  auto move = [&](int step) { highlighted = std::clamp(highlighted + step, 0, last); };
-  auto take = [&](const SDL_Event& e) {
-    switch (e.type) {
-      case SDL_QUIT: throw WindowClosed();
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (host.window_key(e.key) || e.type == SDL_KEYUP || e.key.repeat) break;
-        switch (e.key.keysym.sym) {
-          case SDLK_RETURN:
-          case SDLK_KP_ENTER:
-          case SDLK_SPACE: chosen = highlighted; break;
-          case SDLK_ESCAPE:
-          case SDLK_BACKSPACE:
-          case SDLK_AC_BACK: chosen = last; break;
-          case SDLK_LEFT:
-          case SDLK_UP: move(-1); break;
-          case SDLK_RIGHT:
-          case SDLK_DOWN:
-          case SDLK_TAB: move(1); break;
-          default: break;
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (const int b = at_pointer(e.motion.x, e.motion.y); b >= 0) highlighted = b;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) pressed = at_pointer(e.button.x, e.button.y);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && pressed >= 0 && at_pointer(e.button.x, e.button.y) == pressed)
-          chosen = pressed;
-        pressed = -1;
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        switch (e.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_A: chosen = highlighted; break;
-          case SDL_CONTROLLER_BUTTON_B:
-          case SDL_CONTROLLER_BUTTON_BACK:
-          case SDL_CONTROLLER_BUTTON_START: chosen = last; break;
-          case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          case SDL_CONTROLLER_BUTTON_DPAD_UP: move(-1); break;
-          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: move(1); break;
-          default: break;
-        }
-        break;
-      default: host.gamepad.take_event(e, ignored); break;  // plugged in or out meanwhile
-    }
-  };
-  while (chosen < 0) {
+  const Layout l = layout(
+      float(host.renderer.box_text_height(text, int(panel_w - 2 * margin), text_size)), static_cast<int>(buttons.size()));
+  Choice c{static_cast<int>(buttons.size()) - 1};
+  while (c.chosen < 0) {
     host.follow_page();
-    draw(host, text, buttons, l, highlighted);
+    draw(host, text, buttons, l, c.highlighted);
     SDL_Event e;
-#ifdef __EMSCRIPTEN__
-    // The page goes on meanwhile (the frame waits without holding the browser up).
-    emscripten_sleep(50);
-    if (!SDL_PollEvent(&e)) continue;
-#else
-    // Asleep until something happens; everything that came meanwhile is taken before the next
-    // drawing.
-    if (!SDL_WaitEventTimeout(&e, 500)) continue;
-#endif
-    take(e);
-    while (chosen < 0 && SDL_PollEvent(&e)) take(e);
+    if (!wait_for_event(e)) continue;
+    // Everything that came meanwhile is taken before the next drawing.
+    take_box_event(host, l, c, e);
+    while (c.chosen < 0 && SDL_PollEvent(&e)) take_box_event(host, l, c, e);
   }
   host.renderer.continue_frame();
-  return chosen;
+  return c.chosen;
 }
 
 }  // namespace platform
