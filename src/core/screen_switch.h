@@ -72,4 +72,11 @@ inline constexpr double right = 2;
 inline constexpr double up = 3;
 }  // namespace direction
 
+// Whether `code` is one of the four direction codes; a value from a damaged journal may be
+// anything.
+inline bool is_direction(double code) {
+  return code == direction::down || code == direction::left || code == direction::right ||
+         code == direction::up;
+}
+
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/decimal.h"
+#include "core/screen_switch.h"
 #include "platform/plain_text.h"
 
 namespace replay {
@@ -57,16 +58,15 @@ bool read_whole_numbers(std::string_view line, double* values, int n) {
 }
 
 bool in_range(double v, double lo, double hi) { return v >= lo && v <= hi; }
-bool is_direction(double v) { return in_range(v, 0, 3); }
 bool is_cell(double x, double y) { return in_range(x, 1, 10) && in_range(y, 1, 10); }
 
 // The four journals' own validity tests, for a row within that journal's count.
-bool valid_dir(const JournalRow& r) { return is_direction(r.dir); }
+bool valid_dir(const JournalRow& r) { return core::is_direction(r.dir); }
 bool valid_item(const JournalRow& r) { return is_cell(r.item_x, r.item_y) && in_range(r.item_kind, 0, 4); }
 bool valid_hurdle(const JournalRow& r) {
   return is_cell(r.hurdle_x, r.hurdle_y) && in_range(r.hurdle_kind, 0, 1);
 }
-bool valid_rival(const JournalRow& r) { return is_direction(r.rival_dir); }
+bool valid_rival(const JournalRow& r) { return core::is_direction(r.rival_dir); }
 
 // A count is clipped to 0 .. `limit` and then to the first row its journal finds invalid.
 template <class Valid>

@@ -20,8 +20,7 @@ bool same_cell(const core::Segment& a, const core::Segment& b) {
 }
 
 int direction_index(double facing) {
-  const int d = static_cast<int>(facing);
-  return d >= 0 && d <= 3 ? d : 0;
+  return core::is_direction(facing) ? static_cast<int>(facing) : 0;
 }
 
 void end_round_by_step(core::Controller& g) {

@@ -65,9 +65,9 @@ void draw_debug_log(core::Controller& g) {
 
 void draw_direction_marker(core::Controller& g) {
   const auto& head = g.character_database[1];
-  const int d = static_cast<int>(g.master_direction);
-  const int dx = d >= 0 && d <= 3 ? direction_dx[d] : 0;
-  const int dy = d >= 0 && d <= 3 ? direction_dy[d] : 0;
+  const bool valid = core::is_direction(g.master_direction);
+  const int d = valid ? static_cast<int>(g.master_direction) : 0;
+  const int dx = valid ? direction_dx[d] : 0, dy = valid ? direction_dy[d] : 0;
   g.draw().stretch_pixel(Sprite::pixel, 2, cell_px(head.cell_x + dx) + head.offset_x,
                          cell_px(head.cell_y + dy) + head.offset_y, 32, 32, platform::white, 0.5);
 }

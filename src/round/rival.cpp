@@ -24,8 +24,6 @@ bool on_board(double x, double y) {
 // The debug log's line for a move in each direction code: 0 down, 1 left, 2 right, 3 up.
 constexpr const char* move_log_lines[4] = {"ai down", "ai left", "ai right", "ai up"};
 
-bool is_direction(double code) { return code == 0 || code == 1 || code == 2 || code == 3; }
-
 bool on_item(const core::Controller& g) {
   return g.item_box.cell_x == g.ai_database.cell_x && g.item_box.cell_y == g.ai_database.cell_y;
 }
@@ -72,7 +70,7 @@ void build_walkable_map(core::Controller& g) {
 
 void move_rival(core::Controller& g) {
   auto& r = g.ai_database;
-  if (g.delay > 0 || !is_direction(r.facing)) return;
+  if (g.delay > 0 || !core::is_direction(r.facing)) return;
   const int d = static_cast<int>(r.facing);
   // Facing off the board it stays, and decides again next frame.
   if (!on_board(r.cell_x + direction_dx[d], r.cell_y + direction_dy[d])) return;
@@ -175,7 +173,7 @@ void draw_rival(core::Controller& g) {
   const auto& r = g.ai_database;
   const auto blend = g.option_database.umbrel == 1 ? platform::black : platform::white;
   // A direction read from a damaged journal shows the row facing down.
-  const double row = is_direction(r.facing) ? r.facing : 0;
+  const double row = core::is_direction(r.facing) ? r.facing : 0;
   g.draw().draw_sprite_part(platform::Sprite::rival_sheet, static_cast<int>(g.__main_character),
                             r.anim_frame * 32, row * 32, 31, 31, cell_px(r.cell_x) + r.offset_x,
                             cell_px(r.cell_y) + r.offset_y, blend, 1);
