@@ -262,7 +262,8 @@ void add_options(CLI::App& cli, CommandLine& c) {
           ->check(whole_from_to(1, 16));
   c.timedemo_opt = cli.add_option("--timedemo", c.timedemo,
                                   "Play a saved round back as fast as possible and report "
-                                  "(default: replay.txt of the data directory)")
+                                  "(default: the --replay file when one is given, else "
+                                  "replay.txt of the data directory)")
                        ->expected(0, 1)
                        ->type_name("[FILE]");
   cli.add_option("--replay", c.replay_file,
