@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../tests/round_greedy.h"
+#include "round_greedy.h"
 #include "platform/frame_loop.h"
 #include "platform/runner.h"
 #include "replay/journal.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "../tests/round_greedy.h"
+#include "round_greedy.h"
 #include "platform/runner.h"
 #include "round/play_screen.h"
 

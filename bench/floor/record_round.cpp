@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "../../tests/round_greedy.h"
+#include "round_greedy.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,5 +1,5 @@
 // game_fixture.h -- a controller on the headless platform in a fresh data directory, with
-// helpers to script input and run frames. Shared by the controller tests.
+// helpers to script input and run frames. Shared by the tests and the benchmarks.
 #pragma once
 
 #include <gtest/gtest.h>
