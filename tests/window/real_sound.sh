@@ -14,33 +14,12 @@
 #            quiet and comes back without a click either way
 # Exits 77 (skipped) only when the sound server or the X server cannot be started.
 set -euo pipefail
-# A failing case runs once more before it counts: on a loaded machine a tap can reach the
-# game late once, while a real fault fails both times.
-if [ -z "${REAL_SOUND_SECOND_TRY:-}" ]; then
-  code=0
-  REAL_SOUND_SECOND_TRY=0 bash "$0" "$@" || code=$?
-  if [ $code -ne 0 ] && [ $code -ne 77 ]; then
-    echo "once more, in case the machine was only slow"
-    code=0
-    REAL_SOUND_SECOND_TRY=1 bash "$0" "$@" || code=$?
-  fi
-  exit $code
-fi
+source "$(dirname "$0")/own_display.sh"
+try_twice "$0" "$@"
 case_name=$1 binary=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-fail() { echo "FAIL ($case_name): $*"; exit 1; }
-wait_for() {  # wait_for SECONDS COMMAND...: true once the command succeeds
-  local until=$((SECONDS + $1)); shift
-  while ! "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $until ] || return 1
-    sleep 0.05
-  done
-}
 now() { date +%s%N; }
 
 # The sound server: nothing of the machine's own (no autospawn, no D-Bus, no saved volumes),
@@ -63,16 +42,8 @@ if ! wait_for 10 pactl info; then
   exit 77
 fi
 
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 800x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 5 test -s "$work/display" || { echo "SKIP: no X server could be started"; exit 77; }
-export DISPLAY=:$(cat "$work/display")
-if [ "$case_name" = hidden ]; then  # a window manager, which minimises the window
-  openbox >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  sleep 0.5
-fi
+start_own_x 800 800
+[ "$case_name" != hidden ] || start_openbox  # a window manager, which minimises the window
 
 case $case_name in
   music | busy | hidden) music=1 effects=1 ;;

@@ -26,48 +26,16 @@
 #                   menu, closed while a message is up; nothing while the reset's question waits
 # Exits 77 (skipped) only when no X server can be started.
 set -euo pipefail
-# A failing case runs once more before it counts: on a loaded machine the X server or the
-# window manager can miss a deadline once, while a real fault fails both times.
-if [ -z "${REAL_WINDOW_SECOND_TRY:-}" ]; then
-  code=0
-  REAL_WINDOW_SECOND_TRY=0 bash "$0" "$@" || code=$?
-  if [ $code -ne 0 ] && [ $code -ne 77 ]; then
-    echo "once more, in case the machine was only slow"
-    code=0
-    REAL_WINDOW_SECOND_TRY=1 bash "$0" "$@" || code=$?
-  fi
-  exit $code
-fi
+source "$(dirname "$0")/own_display.sh"
+try_twice "$0" "$@"
 case_name=$1 binary=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/data"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-fail() { echo "FAIL ($case_name): $*"; exit 1; }
 
-# A display of our own: Xvfb names a free one itself.
 screen_w=1600 screen_h=1400
 [ "$case_name" != smallscreen ] || screen_w=800 screen_h=600
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
-  echo "SKIP: no X server could be started (Xvfb: $(tail -1 "$work/xvfb.log" 2>/dev/null))"
-  exit 77
-fi
-export DISPLAY=:$(cat "$work/display")
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+start_own_x $screen_w $screen_h
+start_openbox
 
-wait_for() {  # wait_for SECONDS COMMAND...: true once the command succeeds
-  local until=$((SECONDS + $1)); shift
-  while ! "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $until ] || return 1
-    sleep 0.1
-  done
-}
 alive() { [ -e /proc/$game/status ] && ! grep -q '^State:.*Z' /proc/$game/status; }
 ended() { ! alive; }
 start_game() {
