@@ -148,7 +148,8 @@ void take_pointer(BoxHost& host, const Layout& l, Choice& c, const SDL_Event& e)
       if (e.button.button == SDL_BUTTON_LEFT) c.pressed = at_pointer(e.button.x, e.button.y);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && c.pressed >= 0 && at_pointer(e.button.x, e.button.y) == c.pressed)
+      if (e.button.button == SDL_BUTTON_LEFT && c.pressed >= 0 &&
+          at_pointer(e.button.x, e.button.y) == c.pressed)
         c.chosen = c.pressed;
       c.pressed = -1;
       break;
@@ -160,7 +161,8 @@ void take_box_event(BoxHost& host, const Layout& l, Choice& c, const SDL_Event& 
     case SDL_QUIT: throw WindowClosed();
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!host.window_key(e.key) && e.type == SDL_KEYDOWN && !e.key.repeat) take_key(c, e.key.keysym.sym);
+      if (!host.window_key(e.key) && e.type == SDL_KEYDOWN && !e.key.repeat)
+        take_key(c, e.key.keysym.sym);
       break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -197,8 +199,9 @@ BoxLabels labels_for(std::string_view text) {
 int show_box(BoxHost& host, std::string_view shown, const std::vector<std::string>& buttons) {
   std::string text(shown);
   std::erase(text, '\r');
-  const Layout l = layout(
-      float(host.renderer.box_text_height(text, int(panel_w - 2 * margin), text_size)), static_cast<int>(buttons.size()));
+  const Layout l =
+      layout(float(host.renderer.box_text_height(text, int(panel_w - 2 * margin), text_size)),
+             static_cast<int>(buttons.size()));
   Choice c{static_cast<int>(buttons.size()) - 1};
   while (c.chosen < 0) {
     host.follow_page();
