@@ -86,6 +86,13 @@ void swipe_character(Game& game) {
   release(game, 180, 400);
 }
 
+// The eight options as leaving the options stores them: the settled file's, with the music.
+Values stored_options(double music) {
+  return {{"system/bgm", music}, {"system/se_bgm", 1},    {"game/vibration", 1},
+          {"system/key", 1},     {"system/umbrelmod", 0}, {"system/dev", 0},
+          {"game/snow", 0},      {"system/auto_save", 1}};
+}
+
 struct QuitCase {
   const char* name;
   std::function<void(Game&)> play;  // from the start to the moment of the quit
@@ -96,46 +103,58 @@ struct QuitCase {
 
 TEST(QuitStore, AQuitStoresWhatTheScreensOwnWayOutStoresAndNothingElse) {
   const QuitCase cases[] = {
-      {"options after the music was switched on", [](Game& game) {
+      {"options after the music was switched on",
+       [](Game& game) {
          options_at_rest(game);
          tap_music(game);
-       }, {{"system/bgm", 1}, {"system/se_bgm", 1}, {"game/vibration", 1}, {"system/key", 1},
-           {"system/umbrelmod", 0}, {"system/dev", 0}, {"game/snow", 0}, {"system/auto_save", 1}}},
-      {"options with nothing changed", options_at_rest,
-       {{"system/bgm", 0}, {"system/se_bgm", 1}, {"game/vibration", 1}, {"system/key", 1},
-        {"system/umbrelmod", 0}, {"system/dev", 0}, {"game/snow", 0}, {"system/auto_save", 1}}},
+       },
+       stored_options(1)},
+      {"options with nothing changed", options_at_rest, stored_options(0)},
       // The music switched in the options is kept only when the options are left.
-      {"control console after joystick was chosen", [](Game& game) {
+      {"control console after joystick was chosen",
+       [](Game& game) {
          options_at_rest(game);
          tap_music(game);
          control_console_at_rest(game);
          tap_console_button(game, 2);
          ASSERT_EQ(game.g().option_database.steering, 2);
-       }, {{"system/key", 2}}},
-      {"system console with its switches changed", [](Game& game) {
+       },
+       {{"system/key", 2}}},
+      {"system console with its switches changed",
+       [](Game& game) {
          options_at_rest(game);
          system_console_at_rest(game);
          tap_console_button(game, 3);  // developer mode on
          tap_console_button(game, 5);  // winter theme on
-       }, {{"game/vibration", 1}, {"system/dev", 1}, {"system/umbrelmod", 0}, {"game/snow", 1},
-           {"system/auto_save", 0}}},
+       },
+       {{"game/vibration", 1},
+        {"system/dev", 1},
+        {"system/umbrelmod", 0},
+        {"game/snow", 1},
+        {"system/auto_save", 0}}},
       // A quit is no answer to the reset's question: nothing is reset, nothing stored.
-      {"system console with the reset pending", [](Game& game) {
+      {"system console with the reset pending",
+       [](Game& game) {
          options_at_rest(game);
          system_console_at_rest(game);
          tap_console_button(game, 3);
          tap_console_button(game, 2);
          ASSERT_EQ(game.g().option_database.reset_pending, 1);
-       }, {}},
-      {"main menu after a character swipe", [](Game& game) {
+       },
+       {}},
+      {"main menu after a character swipe",
+       [](Game& game) {
          main_menu_at_rest(game);
          swipe_character(game);
          ASSERT_EQ(game.g().__main_character, 1);
-       }, {{"system/__main_character", 1}, {"system/guesture_tutorial", 1}}},
-      {"main menu with nothing changed", main_menu_at_rest,
+       },
+       {{"system/__main_character", 1}, {"system/guesture_tutorial", 1}}},
+      {"main menu with nothing changed",
+       main_menu_at_rest,
        {{"system/__main_character", 0}, {"system/guesture_tutorial", 1}}},
       // A round is saved when it ends: neither its score nor its journal is kept at a quit.
-      {"a round in play", [](Game& game) {
+      {"a round in play",
+       [](Game& game) {
          main_menu_at_rest(game);
          tap(game, 20, 120);  // START
          game.frames(60);
@@ -144,13 +163,16 @@ TEST(QuitStore, AQuitStoresWhatTheScreensOwnWayOutStoresAndNothingElse) {
          ASSERT_EQ(screen_flag(game.g(), Screen::play), 1);
          ASSERT_TRUE(game.g().live_play());
          game.g().n_score = game.g().h_score = 500;  // a new best
-       }, {}},
-      {"the difficulty screen", [](Game& game) {
+       },
+       {}},
+      {"the difficulty screen",
+       [](Game& game) {
          main_menu_at_rest(game);
          tap(game, 20, 120);
          game.frames(30);
          ASSERT_EQ(screen_flag(game.g(), Screen::difficulty_select), 1);
-       }, {}},
+       },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -74,9 +77,37 @@ class WindowFiles : public DataDirectory {
  public:
   using DataDirectory::DataDirectory;
   bool write(const std::string& name, std::string_view content) override {
+    if (quit_store_ && !quit_store_->contains(name))
+      quit_store_->emplace(name, DataDirectory::read(name));
     const bool written = DataDirectory::write(name, content);
-    if (written) EM_ASM(Module.storeSavedData());
+    if (written && !quit_store_) EM_ASM(Module.storeSavedData());
     return written;
+  }
+  // The page hidden or left, where the browser may end it unseen: the files `store` writes go
+  // to IndexedDB each in a write begun before the page's handler returns (page.js), for the
+  // browser runs no more of a closed page's code. What they held is kept meanwhile. Once for
+  // each time the page goes out of sight.
+  void store_at_quit(const std::function<void()>& store) {
+    if (quit_store_) return;
+    quit_store_.emplace();
+    store();
+    for (const auto& file : *quit_store_)
+      EM_ASM(Module.storeFileNow(UTF8ToString($0)), (dir() + "/" + file.first).c_str());
+  }
+  // The page shown again was not ended: the files go back to what they held, so that the game
+  // reads later what it would have read had the page never been hidden (the main menu's swipe
+  // hint, which leaving the game marks as seen).
+  void take_back_quit_store() {
+    const auto kept = std::exchange(quit_store_, std::nullopt);
+    if (!kept || kept->empty()) return;
+    for (const auto& [name, before] : *kept) {
+      if (before) {
+        DataDirectory::write(name, *before);
+      } else {
+        std::remove((dir() + "/" + name).c_str());
+      }
+    }
+    EM_ASM(Module.storeSavedData());
   }
   std::optional<SaveFailure> take_save_failure() override {
     if (told_) return std::nullopt;
@@ -95,6 +126,9 @@ class WindowFiles : public DataDirectory {
 
  private:
   bool told_ = false;
+  // While a quit's store stands: each file it wrote, with what the file held before (none
+  // when there was none).
+  std::optional<std::map<std::string, std::optional<std::string>>> quit_store_;
 };
 // Below: the canvas sized to the page, at every frame and while a box waits.
 void fit_canvas(SDL_Window* window);
@@ -342,6 +376,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
   bool take_focus_lost() { return std::exchange(focus_lost_, false); }
 
   SdlRenderer& sdl_renderer() { return renderer_; }
+  WindowFiles& window_files() { return files_; }
   GamepadInput& gamepad() { return gamepad_; }
 
   SDL_Window* window;
@@ -632,17 +667,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_back() {
   }
 }
 
-// The page is hidden (page.js): the browser runs no frame until it is shown again, but would
-// go on playing the sound, as the window's does not.
+// The page is hidden or left (page.js): the browser runs no frame until it is shown again, but
+// would go on playing the sound, as the window's does not; and it may end the page meanwhile
+// without a word, as a phone does to a page behind others, so the game stores what a quit
+// stores, unless it has ended itself.
 extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_hidden() {
-  if (platform::page_run) platform::page_run->platform->went_out_of_sight();
+  auto& run = platform::page_run;
+  if (!run) return;
+  run->platform->went_out_of_sight();
+  if (!run->platform->end_requested())
+    run->platform->window_files().store_at_quit([&] { run->loop->app().quit_requested(); });
 }
 
 // The page is shown again after it was hidden, while the browser ran no frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_shown() {
-  if (!platform::page_run) return;
-  platform::page_run->platform->came_back_in_sight();
-  platform::page_run->loop->app().back_in_sight();
+  auto& run = platform::page_run;
+  if (!run) return;
+  run->platform->window_files().take_back_quit_store();
+  run->platform->came_back_in_sight();
+  run->loop->app().back_in_sight();
 }
 
 // The game's state as --dump writes it, read by the page's tests (page.js: snakeState()).

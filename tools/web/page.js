@@ -220,6 +220,29 @@ Module.storeSavedData = () => {
   });
 };
 
+// The page hidden or left, where the browser may end it at once (a closed tab, a reload) or
+// later without a word (a phone's page behind others): each file the game then stores
+// (snake_page_hidden) goes to IndexedDB in a transaction begun here and committed at once. A
+// sync asks IndexedDB what it holds first and writes only once it is answered, which a page
+// being closed never is: in headless chromium no sync begun as the tab closed, reloaded or
+// went to another address wrote, and every such transaction did.
+Module.storeFileNow = (path) => {
+  const db = IDBFS.dbs['/save'];
+  if (!db) return Module.storeSavedData();
+  try {
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    const refused = () => { Module.savesRefused++; };
+    transaction.onabort = refused;
+    IDBFS.loadLocalEntry(path, (error, entry) => {
+      if (error) return;
+      transaction.objectStore(IDBFS.DB_STORE_NAME).put(entry, path);
+    });
+    if (transaction.commit) transaction.commit();
+  } catch (e) {
+    Module.storeSavedData();
+  }
+};
+
 // A browser short of room may clear a page's storage unless the page asked it to keep it:
 // asked once a visit, at the first save, where the browser does not keep it already (it
 // answers from what it decided before).
@@ -317,6 +340,11 @@ document.addEventListener('visibilitychange', () => {
   if (tell) tell();
   const audio = soundContext();
   if (!hidden && audio && audio.state === 'interrupted') startSound();
+});
+// Left for another address, or kept in the browser's history and brought back from there.
+window.addEventListener('pagehide', () => { if (Module._snake_page_hidden) Module._snake_page_hidden(); });
+window.addEventListener('pageshow', (e) => {
+  if (e.persisted && !document.hidden && Module._snake_page_shown) Module._snake_page_shown();
 });
 
 // The maker's page (SDL_OpenURL) opens in a tab of its own that cannot reach back into the
