@@ -688,6 +688,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_shown() {
   run->loop->app().back_in_sight();
 }
 
+// The phone turned on its side (page.js): a round being steered pauses, as when the window
+// loses the keyboard's focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void snake_page_turned() {
+  if (platform::page_run) platform::page_run->loop->app().lost_focus();
+}
+
 // The game's state as --dump writes it, read by the page's tests (page.js: snakeState()).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* snake_page_state() {
   static std::string state;

@@ -1,10 +1,12 @@
 // page_test.js -- the page in Debian's chromium, as a player on a phone meets it: served on
 // 127.0.0.1 only, driven by puppeteer-core with emulated touch. Taps through the language
-// screen, the tutorial and the daily lottery to the main menu and into a round steered by
-// swipes, whose sounds reach the page below full scale, and no frame on the way waits for the
-// GPU; a message box waits in the canvas, sharp also when the phone turns; the maker's page
-// opens without reaching back into the game's tab; the back gesture pauses the round, and so
-// does the page hidden (silent meanwhile) and shown again, its music going on; a reload keeps
+// screen, the tutorial and the daily lottery to the main menu (black bars, as black as the page
+// around them) and into a round steered by swipes, whose sounds reach the page below full
+// scale, and no frame on the way waits for the GPU; the browser's own keys stay the browser's;
+// a message box waits in the canvas, sharp also when the phone turns; the maker's page opens
+// without reaching back into the game's tab; the back gesture pauses the round, and so do the
+// page hidden (silent meanwhile) and shown again, its music going on, and the phone turned on
+// its side (a page made wide whose screen does not turn plays on); a reload keeps
 // the language and the high score and is served by the service worker; a second tab waits,
 // saying why, until the first is closed, then plays on with the saves (the first reloaded in
 // front meanwhile keeps the game); the data reset's question is answered no by a tap and yes
@@ -66,12 +68,22 @@ function countFramebufferChecks() {
   }
 }
 
+// Every key the page is sent, and whether the page kept the browser from acting on it (the
+// game took it): watched before the page's own listeners, read once the key has gone by.
+function watchKeys() {
+  window.keysSeen = {};
+  window.addEventListener('keydown', (e) => {
+    setTimeout(() => { keysSeen[e.code] = e.defaultPrevented ? 'the game' : 'the browser'; });
+  }, true);
+}
+
 async function open(browser, width, height, ratio, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
   await page.evaluateOnNewDocument(installSoundTap);
   await page.evaluateOnNewDocument(countFramebufferChecks);
+  await page.evaluateOnNewDocument(watchKeys);
   const phone = new Phone(page, width, height, ratio, outDir);
   // The bytes the first load takes from the network, compressed as they travel.
   const network = await page.createCDPSession();
@@ -103,8 +115,18 @@ async function firstStart(phone, name, korean) {
   const file = await phone.shot(`${name}-language`);
   const bars = await phone.region(file, 40, 45, 280, 20);
   check(bars.bright > 0.5, `${name}: the language bars are drawn where they belong`);
-  const margin = phone.x0 > 4 ? await phone.region(file, -phone.x0 / phone.scale, 300, phone.x0 / phone.scale, 40) : null;
-  if (margin) check(margin.r + margin.g + margin.b < 10, `${name}: the bars beside the screen are black`);
+  // The bars beside (or above) the screen are black, as the page around them, its colour for
+  // the phone's toolbars and the installed app's splash screen are: no seam between them.
+  const bar = phone.x0 > 4 ? await phone.region(file, -phone.x0 / phone.scale, 300, phone.x0 / phone.scale, 40)
+                           : await phone.region(file, 0, -phone.y0 / phone.scale, 360, phone.y0 / phone.scale);
+  const colours = await phone.page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    return [getComputedStyle(document.body).backgroundColor, document.querySelector('meta[name=theme-color]').content,
+            manifest.background_color, manifest.theme_color];
+  });
+  const black = (c) => /^#0{3}(0{3})?$|^rgb\(0, 0, 0\)$/.test(c);
+  check(bar.r + bar.g + bar.b < 3 && colours.every(black),
+        `${name}: the bars and the page around them are black (${[Math.round(bar.r + bar.g + bar.b), ...colours]})`);
   // Headless chromium lets sound start without a tap; a phone does not. The sound is held as
   // a phone holds it, and the first tap must set it going.
   const audioBefore = await phone.page.evaluate(async () => {
@@ -149,6 +171,31 @@ function towardsItem(s) {
   const choice = wanted.find((d) => d !== opposite);
   if (choice !== undefined) return choice;
   return hx < 10 ? 2 : 1;  // the item lies behind: turn aside first
+}
+
+// On a desktop browser the browser's own keys stay the browser's (reload, back, zoom, find, the
+// address bar, the developer's tools): the game keeps its arrows and Tab.
+const keys = [
+  { key: 'F5', code: 'F5', keyCode: 116 }, { key: 'r', code: 'KeyR', keyCode: 82, ctrl: true },
+  { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, alt: true }, { key: '=', code: 'Equal', keyCode: 187, ctrl: true },
+  { key: '-', code: 'Minus', keyCode: 189, ctrl: true }, { key: 'l', code: 'KeyL', keyCode: 76, ctrl: true },
+  { key: 'f', code: 'KeyF', keyCode: 70, ctrl: true }, { key: 'F12', code: 'F12', keyCode: 123 },
+  { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40, game: true }, { key: 'Tab', code: 'Tab', keyCode: 9, game: true },
+];
+async function browserKeys(phone) {
+  const input = await phone.page.createCDPSession();
+  for (const k of keys) {
+    const modifiers = (k.alt ? 1 : 0) | (k.ctrl ? 2 : 0);
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await input.send('Input.dispatchKeyEvent', { type, key: k.key, code: k.code, windowsVirtualKeyCode: k.keyCode, modifiers });
+  }
+  await sleep(200);
+  const seen = await phone.page.evaluate(() => keysSeen);
+  const wrong = keys.filter((k) => seen[k.code] !== (k.game ? 'the game' : 'the browser'));
+  check(wrong.length === 0, `the browser's own keys are the browser's, the arrows and Tab the game's ` +
+        `(${wrong.map((k) => `${k.ctrl ? 'Ctrl+' : ''}${k.alt ? 'Alt+' : ''}${k.key}: ${seen[k.code] || 'not seen'}`).join(', ') || 'all'})`);
+  const s = await phone.state();
+  check(s.menu[2] === 1, 'the main menu is still there after the keys');
 }
 
 // A message box (the achievements, from the trophy): drawn in the canvas over the frame that
@@ -359,6 +406,7 @@ async function playRound(phone) {
   await sleep(500);
   await phone.tap(180, 160);
   await phone.waitFor('the round resumed again', (t) => t.pause === 0, 3000);
+  await turnedOnItsSide(phone);
   s = await phone.state();
   const wall = s.character_database[1][1] <= 5 ? 1 : 2;
   for (let i = 0; i < 100 && !s.game_over && s.menu[3] === 1; i++) {
@@ -372,6 +420,29 @@ async function playRound(phone) {
   check(best > 0, `the high score is ${best}`);
   await sleep(800);  // the save reaches IndexedDB
   return best;
+}
+
+// The phone turned on its side pauses the round being steered, which would run on unsteered
+// while the player turns the phone back; a page made wide whose screen does not turn (a
+// desktop's window) plays on. The round runs again at the end.
+async function turnedOnItsSide(phone) {
+  const turn = (landscape, wide) => phone.page.setViewport({
+    width: wide ? phone.height : phone.width, height: wide ? phone.width : phone.height,
+    deviceScaleFactor: phone.ratio, isMobile: true, hasTouch: true, isLandscape: landscape });
+  for (const c of [{ what: 'the phone turned on its side', landscape: true, pause: 1 },
+                   { what: 'a page made wide, its screen not turned', landscape: false, pause: 0 }]) {
+    await phone.swipe(towardsRoom(await phone.state()));
+    await turn(c.landscape, true);
+    await sleep(300);
+    const s = await phone.state();
+    await turn(false, false);
+    check(s.pause === c.pause && !s.game_over, `${c.what}: the round ${c.pause ? 'pauses' : 'plays on'} (pause ${s.pause})`);
+    if (s.pause) {
+      await sleep(500);
+      await phone.tap(180, 160);
+      await phone.waitFor('the round resumed after the turn', (t) => t.pause === 0, 3000);
+    }
+  }
 }
 
 // A second tab on the same saves says, in both languages, that the game is open in another
@@ -424,6 +495,7 @@ async function main() {
     check(phone.transferred <= 6e6, `the first load takes ${(phone.transferred / 1e6).toFixed(2)} MB (at most 6)`);
     await firstStart(phone, 'korean', true);
     console.log(`main menu: ${await framesPerSecond(phone, 'main menu')} frames a second`);
+    await browserKeys(phone);
     await messageBox(phone);
     await makerPage(phone, browser);
     const best = await playRound(phone);

@@ -38,7 +38,7 @@ def main():
     manifest = {
         'name': 'Snowfield Snake', 'short_name': 'Snowfield', 'start_url': './index.html',
         'scope': './', 'display': 'fullscreen', 'orientation': 'portrait',
-        'background_color': '#0b1020', 'theme_color': '#0b1020', 'icons': icons,
+        'background_color': '#000000', 'theme_color': '#000000', 'icons': icons,
     }
     with open(os.path.join(page, 'manifest.webmanifest'), 'w') as f:
         json.dump(manifest, f, indent=1)

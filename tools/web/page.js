@@ -347,10 +347,32 @@ window.addEventListener('pageshow', (e) => {
   if (e.persisted && !document.hidden && Module._snake_page_shown) Module._snake_page_shown();
 });
 
+// A phone turned on its side (lying down, auto-rotate) shows the portrait screen small in the
+// middle of the page: a round being steered waits on its pause menu, as when the page is
+// hidden, instead of running on unsteered while the player turns the phone back. Only the
+// screen's own turn counts: a desktop's screen never turns, and a browser window made wide
+// there plays on.
+const turnedOnItsSide = () => (screen.orientation ? screen.orientation.type.startsWith('landscape')
+                                                  : Math.abs(window.orientation || 0) === 90);
+const followTurn = () => { if (turnedOnItsSide() && Module._snake_page_turned) Module._snake_page_turned(); };
+if (screen.orientation) screen.orientation.addEventListener('change', followTurn);
+else window.addEventListener('orientationchange', followTurn);
+
 // The maker's page (SDL_OpenURL) opens in a tab of its own that cannot reach back into the
 // game's: with the opener, the page opened could send this tab anywhere.
 const openTab = window.open.bind(window);
 window.open = (url, target) => openTab(url, target, 'noopener');
+
+// The browser's own keys stay the browser's. SDL keeps the browser from acting on every key the
+// page gets: reload (F5, Ctrl+R), back (Alt+Left), zoom, find, the address bar and the
+// developer's tools did nothing on the game's tab. The function keys and the keys pressed with
+// Ctrl, Alt or Meta held are none of the game's (but Alt+Enter, the full screen): they never
+// reach it, and the browser acts on them as on any page. Ctrl, Alt and Meta themselves still
+// reach SDL, which tells Alt+Enter by them. Added last, after the page's own listeners.
+const heldKeys = ['Control', 'Alt', 'AltGraph', 'Meta', 'Shift'];
+const browsersKey = (e) => !heldKeys.includes(e.key) && !(e.key === 'Enter' && e.altKey && !e.ctrlKey && !e.metaKey) &&
+                           (e.ctrlKey || e.altKey || e.metaKey || /^F\d{1,2}$/.test(e.key));
+window.addEventListener('keydown', (e) => { if (browsersKey(e)) e.stopImmediatePropagation(); }, true);
 
 // Nothing on the page scrolls, zooms or selects: every touch is the game's.
 for (const type of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu'])
