@@ -35,6 +35,7 @@
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_placement.h"
 #include "platform/sdl_renderer.h"
+#include "platform/sdl_window_manager.h"
 #include "platform/services.h"
 #include "platform/startup.h"
 #include "platform/window_geometry.h"
@@ -228,6 +229,8 @@ class SdlWindowPlatform : public Platform, public RunHost {
 #ifndef __EMSCRIPTEN__
       case SDL_WINDOWEVENT:  // the page's own focus is left to the page
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+          resized_ = true;
         return;
 #endif
       case SDL_MOUSEBUTTONDOWN:
@@ -267,9 +270,15 @@ class SdlWindowPlatform : public Platform, public RunHost {
     toggle_fullscreen();
     return true;
   }
-  // A window maximised before the full screen is maximised again after it: SDL 2.26 brings it
-  // back at its size before it was maximised, and the window manager forgets that it was.
+  // Back from the full screen, the window is as it was: one maximised before is maximised
+  // again (SDL 2.26 brings it back at its size before it was maximised, and the window manager
+  // forgets that it was). With no window manager to ask, the window takes the display's bounds
+  // itself, and gives them back.
   void toggle_fullscreen() {
+    if (!managed) {
+      toggle_own_fullscreen();
+      return;
+    }
     const Uint32 flags = SDL_GetWindowFlags(window);
     const bool full = flags & SDL_WINDOW_FULLSCREEN;
     if (!full) maximised_before_full_ = flags & SDL_WINDOW_MAXIMIZED;
@@ -279,6 +288,58 @@ class SdlWindowPlatform : public Platform, public RunHost {
     }
     if (full && maximised_before_full_) SDL_MaximizeWindow(window);
   }
+  void toggle_own_fullscreen() {
+    if (own_full_) {
+      SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+      own_full_ = false;
+      return;
+    }
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+      std::cerr << "snake: cannot switch the full screen (" << SDL_GetError() << ")\n";
+      return;
+    }
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    own_full_ = true;
+  }
+
+  // A display that changes under the window (another resolution, a laptop's own panel after a
+  // larger display, the window taken to a smaller one) would leave it running off the screen,
+  // its title bar out of reach: it then takes the largest size that fits, centred. Only when
+  // the display's area changed, so that a window the player sized or moved stays as it is; a
+  // full screen or maximised window is the window manager's to fit, and is looked at again
+  // once it is neither.
+  void keep_on_display() {
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || SDL_RectEquals(&usable, &kept_on_)) return;
+    if (own_full_) {
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(index, &display) != 0) return;
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+      kept_on_ = usable;
+      return;
+    }
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    kept_on_ = usable;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (window_fits(w, h, usable.w, usable.h)) return;
+    const WindowSize size = first_window_size(usable.w, usable.h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, usable.x + left + std::max(0, (usable.w - size.width - left - right) / 2),
+                          usable.y + top + std::max(0, (usable.h - size.height - top - bottom) / 2));
+  }
+
+  // The window opened in this usable area of its display.
+  void opened_on(const SDL_Rect& usable) { kept_on_ = usable; }
 
   // The input gathered since the last shown frame that ran a game frame; the picture is
   // presented once the frames due have run.
@@ -300,12 +361,18 @@ class SdlWindowPlatform : public Platform, public RunHost {
     return false;
   }
 
-  void show() {
+  void show() { present(true); }
+  // The last picture again, at once, where the window was resized or uncovered: until the next
+  // frame it would show the old size's picture in a corner, and black or nothing beside it.
+  void show_again() { present(false); }
+  void present(bool frame_ends) {
     const auto l = placement_of(window);
-    room_.end_frame(renderer_, l);
+    frame_ends ? room_.end_frame(renderer_, l) : room_.show_frame(renderer_, l);
     if (gamepad_.pointer_shown()) draw_pointer(l);
     SDL_RenderPresent(renderer_.sdl());
   }
+  // True once for each time the window was resized or uncovered since last asked.
+  bool take_resized() { return std::exchange(resized_, false); }
 
   // The gamepad's pointer: a ring with a dot, dark-edged so that it shows on snow and night.
   void draw_pointer(const WindowPlacement& l) {
@@ -381,16 +448,21 @@ class SdlWindowPlatform : public Platform, public RunHost {
 
   SDL_Window* window;
   bool closed = false;
+  bool managed = true;  // a window manager looks after the window (sdl_window_manager.h)
 
  private:
   bool end_requested_ = false, restart_requested_ = false;
   bool hidden_ = false;  // out of sight, its sound paused
   bool focus_lost_ = false;  // the keyboard's focus went to another window
+  bool resized_ = false;     // the window was resized or uncovered
   EventLog log_;
   ScriptedInput input_;
   std::vector<ScriptEvent> pending_;
   std::set<SDL_Scancode> window_keys_held_;  // F11 or Alt+Enter, down
   bool maximised_before_full_ = false;       // the window was maximised when it went full screen
+  bool own_full_ = false;  // no window manager: the window has taken the display's bounds itself
+  SDL_Rect windowed_{};    // ... and was here before
+  SDL_Rect kept_on_{};     // the display's usable area the window last fitted
   GamepadInput gamepad_;
   SdlAudio audio_;
   WindowFiles files_;
@@ -421,6 +493,7 @@ int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& butto
 struct OpeningWindow {
   WindowSize size;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect usable{};  // the display's usable area it was fitted to
 };
 
 // The first window in the display's usable area (less a task bar or a panel): as large as
@@ -432,6 +505,7 @@ OpeningWindow opening_window(std::optional<int> scale) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
     return {{screen_width * scale.value_or(1), screen_height * scale.value_or(1)}};
   OpeningWindow w;
+  w.usable = usable;
   w.size = scale ? scaled_window_size(*scale, usable.w, usable.h)
                  : first_window_size(usable.w, usable.h);
   if (scale && w.size != WindowSize{screen_width * *scale, screen_height * *scale})
@@ -466,7 +540,12 @@ std::optional<int> run_due_frames(SdlWindowPlatform& p, FrameLoop& loop, FrameCl
       return std::nullopt;
     }
   }
-  if (due > 0) p.show();
+  const bool resized = p.take_resized();
+  if (due > 0) {
+    p.show();
+  } else if (resized) {
+    p.show_again();
+  }
   return due;
 }
 
@@ -594,8 +673,8 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
   if (!options.watched_replay) lock.emplace(data_dir);
 
   const OpeningWindow opening = opening_window(options.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Shown once it is known whether it opens on the full screen, and how it takes it.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   SDL_Window* window = SDL_CreateWindow("Snowfield Snake", opening.x, opening.y, opening.size.width,
                                         opening.size.height, flags);
   if (!window)
@@ -620,12 +699,20 @@ int run_window(const RunOptions& options, const AppFactory& make_app) {
     throw StartupError(std::string("snake: cannot draw in the window (") + SDL_GetError() + ")");
 
   auto p = std::make_unique<SdlWindowPlatform>(options, window, owned.r, assets, fonts, data_dir);
+  p->managed = window_manager_runs(window);
+  p->opened_on(opening.usable);
+  if (options.fullscreen) p->toggle_fullscreen();
+  SDL_ShowWindow(window);
   FrameLoop loop(*p, make_app, options, assets_dir);
 
   const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 before = SDL_GetPerformanceCounter();
+  Uint64 before = SDL_GetPerformanceCounter(), display_looked_at = before;
   FrameClock clock;
   while (true) {
+    if (before - display_looked_at > SDL_GetPerformanceFrequency()) {  // once a second
+      p->keep_on_display();
+      display_looked_at = before;
+    }
     if (p->out_of_sight()) {
       p->wait_until_in_sight();
       loop.app().back_in_sight();

@@ -133,6 +133,12 @@ struct WindowSize {
 // What a window's title bar and frame are allowed to take of a display's height.
 inline constexpr int window_decorations = 40;
 
+// Whether a window of this size fits a display area with its title bar and frame.
+inline bool window_fits(int width, int height, int usable_width, int usable_height,
+                        int decorations = window_decorations) {
+  return width <= usable_width && height <= usable_height - decorations;
+}
+
 // The first window in a display area (with `decorations` pixels of title bar and frame): the
 // largest that fits, by the rule a maximised window keeps. At a whole scale where that is at
 // least the share of the fit (2 on a 2560 x 1440 display), else the fit itself in the screen's
@@ -154,7 +160,7 @@ inline WindowSize first_window_size(int usable_width, int usable_height,
 // reach), else the largest first window that does fit.
 inline WindowSize scaled_window_size(int scale, int usable_width, int usable_height,
                                      int decorations = window_decorations) {
-  if (360 * scale <= usable_width && 640 * scale <= usable_height - decorations)
+  if (window_fits(360 * scale, 640 * scale, usable_width, usable_height, decorations))
     return {360 * scale, 640 * scale};
   return first_window_size(usable_width, usable_height, decorations);
 }
