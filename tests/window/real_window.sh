@@ -19,6 +19,13 @@
 #   smallscreen     --scale 1 on a display shorter than that shrinks the window to fit, said
 #                   once, its title bar on the screen
 #   fulldisk        an --events log on a full disk ends the game with 1, said once on stderr
+#   firstwindow     on a 1920 x 1080 display the first window fills its height between the
+#                   scales, its title bar on the screen; maximised, F11 and F11 again leave it
+#                   maximised
+#   nowm            with no window manager, --fullscreen fills the display and F11 brings the
+#                   first window back, the picture and the clicks in place in both
+#   display         the display changing under the window (xrandr): the full screen follows
+#                   it, and the window, too tall for the smaller display, fits it again
 #   focus           another window given the keyboard leaves the main menu running as it was,
 #                   but pauses a round the player steers, as the back key does
 #   closed          a window closed by Alt+F4 keeps what the screen in front stores on its way
@@ -32,9 +39,13 @@ case_name=$1 binary=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/data"
 
 screen_w=1600 screen_h=1400
-[ "$case_name" != smallscreen ] || screen_w=800 screen_h=600
+case $case_name in
+  smallscreen) screen_w=800 screen_h=600 ;;
+  firstwindow | display) screen_w=1920 screen_h=1080 ;;
+  nowm) screen_w=1280 screen_h=720 ;;
+esac
 start_own_x $screen_w $screen_h
-start_openbox
+[ "$case_name" = nowm ] || start_openbox
 
 alive() { [ -e /proc/$game/status ] && ! grep -q '^State:.*Z' /proc/$game/status; }
 ended() { ! alive; }
@@ -96,6 +107,16 @@ click_japanese() {
   wait_for 15 grep -q "language = 2" "$work/data/setting.ini" || fail "the click did not choose Japanese"
   echo "a click at the bar's scaled place chose Japanese"
 }
+# The frame's top: the window's place on the screen less the title bar above it.
+frame_top() { xwininfo -id "$win" | awk '/Absolute upper-left Y/{a=$4} /Relative upper-left Y/{r=$4} END{print a - r}'; }
+maximised() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+# A double click on the title bar maximises the window (openbox's own binding).
+maximise() {
+  read -r left top <<<"$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
+  xdotool mousemove $((left + 100)) $((top - 8))
+  sleep 0.2
+  xdotool click --repeat 2 --delay 80 1
+}
 # Keys go to the window that has the focus: ours, made active by the window manager first.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]; }
 press() {
@@ -156,11 +177,7 @@ case $case_name in
     wait_for 15 size_is 500x900 || fail "the window manager left the window at $(window_size)"
     sleep 0.5
     check_picture resized
-    # A double click on the title bar maximises the window (openbox's own binding).
-    read -r left top <<<"$(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
-    xdotool mousemove $((left + 100)) $((top - 8))
-    sleep 0.2
-    xdotool click --repeat 2 --delay 80 1
+    maximise
     wait_for 15 eval '[ "$(window_size)" != 500x900 ]' || fail "the window was not maximised"
     sleep 0.5
     check_picture maximised
@@ -264,8 +281,6 @@ case $case_name in
     echo "shown again at frame $shown: the frames go on"
     ;;
   bigscale | smallscreen)
-    # The frame's top: the window's place on the screen less the title bar above it.
-    frame_top() { xwininfo -id "$win" | awk '/Absolute upper-left Y/{a=$4} /Relative upper-left Y/{r=$4} END{print a - r}'; }
     if [ "$case_name" = bigscale ]; then asked="3 16" size=720x1280; else asked=1 size=315x560; fi
     for k in $asked; do
       start_game --scale "$k"
@@ -396,6 +411,55 @@ case $case_name in
     cmp -s "$work/data/setting.ini" "$work/before-question.ini" ||
       fail "a close during the reset's question wrote: $(diff "$work/before-question.ini" "$work/data/setting.ini")"
     echo "closed while the reset's question waited: nothing written, nothing reset"
+    ;;
+  firstwindow)
+    start_game
+    wait_for 10 size_is 585x1040 || fail "the first window on a 1920 x 1080 display is $(window_size)"
+    sleep 1  # placed by the window manager
+    [ "$(frame_top)" -ge 0 ] || fail "the title bar is above the screen (frame at $(frame_top))"
+    check_picture first
+    maximise
+    wait_for 15 maximised || fail "the window was not maximised"
+    sleep 0.5
+    size=$(window_size)
+    press F11
+    wait_for 15 size_is ${screen_w}x$screen_h || fail "F11 did not enter the full screen"
+    press F11
+    wait_for 15 eval 'maximised && size_is $size' ||
+      fail "F11 left the full screen for a window of $(window_size), not maximised at $size ($(xprop -id "$win" _NET_WM_STATE))"
+    sleep 0.5
+    check_picture maximised-again
+    click_japanese
+    ;;
+  nowm)
+    # Keys go to the window under the pointer, with no window manager to give the focus.
+    start_game --fullscreen
+    wait_for 10 size_is ${screen_w}x$screen_h || fail "--fullscreen gave a window of $(window_size)"
+    sleep_to_rest
+    check_picture fullscreen
+    xdotool mousemove --window "$win" 100 100 key F11
+    wait_for 15 size_is 360x640 || fail "F11 left the full screen for a window of $(window_size)"
+    sleep 0.5
+    check_picture windowed
+    click_japanese
+    ;;
+  display)
+    start_game
+    wait_for 10 size_is 585x1040 || fail "the first window is $(window_size)"
+    sleep_to_rest
+    press F11
+    wait_for 15 size_is ${screen_w}x$screen_h || fail "F11 did not enter the full screen"
+    xrandr --newmode 1280x720 0 1280 0 0 0 720 0 0 0 && xrandr --addmode screen 1280x720 &&
+      xrandr --output screen --mode 1280x720 || fail "xrandr cannot change the display's size"
+    wait_for 15 size_is 1280x720 || fail "the full screen did not follow the display: $(window_size)"
+    sleep 0.5
+    check_picture fullscreen-smaller
+    press F11
+    wait_for 15 size_is 360x640 || fail "on a 1280 x 720 display the window left the full screen at $(window_size)"
+    sleep 1  # placed by the window manager
+    [ "$(frame_top)" -ge 0 ] || fail "the title bar is above the screen (frame at $(frame_top))"
+    check_picture windowed-smaller
+    click_japanese
     ;;
   *) fail "unknown case" ;;
 esac
