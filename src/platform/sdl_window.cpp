@@ -228,14 +228,16 @@ class SdlWindowPlatform : public Platform, public RunHost {
       case SDL_QUIT: closed = true; return;
 #ifndef __EMSCRIPTEN__
       case SDL_WINDOWEVENT:  // the page's own focus is left to the page
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost_ = away_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && std::exchange(away_, false))
+          back_at_ = e.window.timestamp;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
           resized_ = true;
         return;
 #endif
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) return;
+        if (e.button.button != SDL_BUTTON_LEFT || focusing_click(e.button)) return;
         s.kind = e.type == SDL_MOUSEBUTTONDOWN ? ScriptEvent::Kind::press : ScriptEvent::Kind::release;
         s.x = l.screen_x(e.button.x);
         s.y = l.screen_y(e.button.y);
@@ -255,6 +257,17 @@ class SdlWindowPlatform : public Platform, public RunHost {
       default: return;
     }
     pending_.push_back(s);
+  }
+
+  // The click that brings the window back from another one is the player's way back, not a
+  // touch: on a round paused by the focus loss it would press the pause card's button under
+  // it. A press while the window is away, or within a tenth of a second after the focus came
+  // back (the window manager hands it over as it passes the click on), is passed over with
+  // its release.
+  bool focusing_click(const SDL_MouseButtonEvent& b) {
+    if (b.type == SDL_MOUSEBUTTONUP) return std::exchange(passed_over_press_, false);
+    passed_over_press_ = away_ || (back_at_ && b.timestamp - *back_at_ < 100);
+    return passed_over_press_;
   }
 
   // F11 and Alt+Enter switch between the window and the full screen. They and their release
@@ -439,6 +452,9 @@ class SdlWindowPlatform : public Platform, public RunHost {
     log_.add({{"event", "window_shown"}});
   }
 
+  // The box's own loop took the window's events meanwhile, the focus's comings and goings too.
+  void look_at_focus() { away_ = SDL_GetKeyboardFocus() != window; }
+
   // True once for each time the window lost the keyboard focus since last asked.
   bool take_focus_lost() { return std::exchange(focus_lost_, false); }
 
@@ -454,6 +470,9 @@ class SdlWindowPlatform : public Platform, public RunHost {
   bool end_requested_ = false, restart_requested_ = false;
   bool hidden_ = false;  // out of sight, its sound paused
   bool focus_lost_ = false;  // the keyboard's focus went to another window
+  bool away_ = false;        // ... and has not come back yet
+  std::optional<Uint32> back_at_;   // when it last came back (SDL's event time, ms)
+  bool passed_over_press_ = false;  // the press that brought it back, its release still to come
   bool resized_ = false;     // the window was resized or uncovered
   EventLog log_;
   ScriptedInput input_;
@@ -483,6 +502,7 @@ int SdlDialogs::ask(std::string_view text, const std::vector<std::string>& butto
 #endif
   const int chosen = show_box(host, text, buttons);
   p_.release_lost_touch();
+  p_.look_at_focus();
   return chosen;
 }
 

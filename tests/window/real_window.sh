@@ -27,7 +27,8 @@
 #   display         the display changing under the window (xrandr): the full screen follows
 #                   it, and the window, too tall for the smaller display, fits it again
 #   focus           another window given the keyboard leaves the main menu running as it was,
-#                   but pauses a round the player steers, as the back key does
+#                   but pauses a round the player steers, as the back key does; the click that
+#                   brings the window back is no tap on the pause card under it
 #   closed          a window closed by Alt+F4 keeps what the screen in front stores on its way
 #                   out: the music switched in the options; the character swiped on the main
 #                   menu, closed while a message is up; nothing while the reset's question waits
@@ -347,6 +348,18 @@ case $case_name in
     ! events_since "$seen" | grep -q die_bgm || fail "the round ran on without the focus: $(events_since "$seen")"
     ! events_since "$seen" | grep -q '"stop"' || fail "the pause stopped a sound: $(events_since "$seen")"
     echo "the round paused when the window lost the focus: $(events_since "$seen" | tr -d '\n')"
+    # The click that brings the window back, on the pause card's upper button (the main menu),
+    # is the player's way back and no tap; the next one is.
+    seen=$(wc -l <"$work/events.txt")
+    xdotool mousemove --window "$win" 180 110 click 1
+    wait_for 5 active || fail "the click did not bring the window back"
+    sleep 1
+    ! events_since "$seen" | grep -q ach_main_menu ||
+      fail "the click that brought the window back pressed the card's button: $(events_since "$seen")"
+    tap 180 110
+    wait_for 5 eval 'events_since "$seen" | grep -q ach_main_menu' ||
+      fail "a tap on the card's button once the window was back did nothing: $(events_since "$seen")"
+    echo "the click that brought the window back was no tap; the next one pressed the card's button"
     ;;
   closed)
     printf '[system]\nlanguage = 1\ntutorial = 1\nbgm = 0\n' >"$work/data/setting.ini"
