@@ -1,6 +1,7 @@
 // platform_window_test.cpp -- the window's frame clock, letterbox and default size.
 #include <gtest/gtest.h>
 
+#include "platform/frame_clock.h"
 #include "platform/window_geometry.h"
 
 using platform::FrameClock;

@@ -38,6 +38,7 @@
 #include "platform/sdl_window_manager.h"
 #include "platform/services.h"
 #include "platform/startup.h"
+#include "platform/frame_clock.h"
 #include "platform/window_geometry.h"
 
 namespace platform {
