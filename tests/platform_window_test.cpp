@@ -1,6 +1,10 @@
 // platform_window_test.cpp -- the window's frame clock, letterbox and default size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "platform/frame_clock.h"
 #include "platform/window_geometry.h"
 
@@ -15,6 +19,35 @@ int frames_over(double hz, double seconds) {
   for (int tick = 0; tick < static_cast<int>(hz * seconds); ++tick) frames += clock.advance(1 / hz);
   return frames;
 }
+
+// What a run of vsyncs made of a clock: how many passes ran 0, 1, 2 frames (3 and 4 with
+// the 2), the longest run of passes that ran none, and the frames in all.
+struct Passes {
+  int runs[3] = {};
+  int longest_hold = 0;
+  int frames = 0;
+};
+
+// `vsyncs` passes of a display whose period is `period_ms(k)` at vsync k, each pass measuring
+// the time since the last one `jitter_ms` late or early at random (the same draw each run).
+template <typename Period>
+Passes passes_of(int vsyncs, Period period_ms, double jitter_ms) {
+  FrameClock clock;
+  std::mt19937 draw(7);
+  Passes p;
+  double vsync = 0, measured = 0;
+  for (int k = 0, hold = 0; k < vsyncs; ++k) {
+    vsync += period_ms(k);
+    const double now = vsync + jitter_ms * (2.0 * draw() / draw.max() - 1);
+    const int due = clock.advance((now - measured) / 1000);
+    measured = now;
+    ++p.runs[std::min(due, 2)];
+    p.frames += due;
+    hold = due == 0 ? hold + 1 : 0;
+    p.longest_hold = std::max(p.longest_hold, hold);
+  }
+  return p;
+}
 }  // namespace
 
 TEST(PlatformFrameClock, RunsSixtyFramesASecondAtAnyRefreshRate) {
@@ -24,20 +57,89 @@ TEST(PlatformFrameClock, RunsSixtyFramesASecondAtAnyRefreshRate) {
   }
 }
 
-TEST(PlatformFrameClock, RunsOneFrameForEachJitteryVsyncOfASixtyHertzDisplay) {
-  FrameClock clock;
-  for (int i = 0; i < 600; ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_EQ(clock.advance((i % 2 ? 16.5 : 16.8) / 1000), 1);
+// A display's vsyncs, measured a little late or early each time, over a hundred seconds: one
+// game frame for each where the display refreshes with the game, the one frame more or fewer
+// a slightly faster or slower display must have and no other, and a fast display's holds
+// spread evenly; never more or less game time than real time.
+TEST(PlatformFrameClock, PacesTheGameByTheDisplaysVsyncs) {
+  struct Case {
+    const char* display;
+    double hz, jitter_ms;
+    int seconds;
+    int held, ones, doubled;  // passes that run 0, 1, 2 frames, each within `slack`
+    int slack, longest_hold;
+  };
+  const Case cases[] = {
+      {"60 Hz", 60, 0.5, 100, 0, 6000, 0, 0, 0},
+      {"60 Hz measured up to 2 ms off", 60, 2, 100, 0, 6000, 0, 0, 0},
+      {"59.94 Hz: a frame doubled every 1000", 59.94, 0.5, 100, 0, 5988, 6, 1, 0},
+      {"61 Hz: a frame held every 61", 61, 0.5, 100, 100, 6000, 0, 1, 1},
+      {"30 Hz", 30, 0.5, 100, 0, 0, 3000, 0, 0},
+      {"75 Hz", 75, 0, 100, 1500, 6000, 0, 1, 1},
+      {"90 Hz", 90, 0, 100, 3000, 6000, 0, 1, 1},
+      {"120 Hz: held and run by turns", 120, 0, 100, 6000, 6000, 0, 0, 1},
+      {"144 Hz", 144, 0, 100, 8400, 6000, 0, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    const Passes p = passes_of(
+        static_cast<int>(c.hz * c.seconds), [&](int) { return 1000 / c.hz; }, c.jitter_ms);
+    EXPECT_NEAR(p.runs[0], c.held, c.slack);
+    EXPECT_NEAR(p.runs[1], c.ones, c.slack);
+    EXPECT_NEAR(p.runs[2], c.doubled, c.slack);
+    EXPECT_EQ(p.longest_hold, c.longest_hold);
+    EXPECT_NEAR(p.frames, 60 * c.seconds, 1);
+  }
+}
+
+// A display whose rate wanders slowly between 59.8 and 60.2 Hz and back: each vsync is still
+// one game frame near enough, but what each was longer or shorter must not add up into game
+// time lost or gained: the clock holds or doubles a frame where the sum comes to a frame.
+TEST(PlatformFrameClock, KeepsToTheRealClockWhileTheDisplaysRateWanders) {
+  double real_ms = 0, drift_frames = 0;  // the time, and how far the vsyncs drift to and fro
+  const auto wandering = [&](int k) {
+    const double period = 1000 / (60 + 0.2 * std::sin(k / 2000.0));
+    real_ms += period;
+    drift_frames += std::abs(period * 60 / 1000 - 1);
+    return period;
+  };
+  const Passes p = passes_of(60 * 600, wandering, 0.5);
+  EXPECT_NEAR(p.frames, real_ms * 60 / 1000, 1);
+  // One frame held or doubled for each frame of drift, not one for each late vsync.
+  EXPECT_LE(p.runs[0] + p.runs[2], drift_frames + 2);
+  EXPECT_EQ(p.longest_hold, 1);
+}
+
+// A window whose presents do not wait for a display (an X server without one): the loop
+// sleeps until the clock's next frame and wakes up to a millisecond late; each frame takes
+// `draw_ms` to draw. Sixty frames a second, one a pass, however long the drawing takes.
+TEST(PlatformFrameClock, PacesALoopThatSleepsUntilTheNextFrame) {
+  for (double draw_ms : {1.0, 3.0, 8.0, 14.0}) {
+    SCOPED_TRACE(draw_ms);
+    FrameClock clock;
+    std::mt19937 draw(7);
+    double now = 0, before = 0;
+    int frames = 0;
+    while (now < 10000) {
+      const int due = clock.advance((now - before) / 1000);
+      before = now;
+      ASSERT_LE(due, 1);
+      frames += due;
+      now += due ? draw_ms : 1000 * clock.until_next_frame() + 1.0 * draw() / draw.max();
+    }
+    EXPECT_NEAR(frames, 600, 1);
   }
 }
 
 TEST(PlatformFrameClock, CatchesUpAShortStallButDropsALongOne) {
   FrameClock clock;
-  EXPECT_EQ(clock.advance(3.5 / 60), 3);               // a slow frame: caught up
+  EXPECT_EQ(clock.advance(3.5 / 60), 3);  // a slow frame: caught up
   EXPECT_EQ(clock.advance(0.5 / 60), 1);
-  EXPECT_EQ(clock.advance(2.0), 1);                    // a dialog held for two seconds
-  EXPECT_EQ(clock.advance(1.0 / 60), 1);               // and then the normal pace again
+  EXPECT_EQ(clock.advance(2.0 / 60), 2);  // a missed vsync: both frames run
+  EXPECT_EQ(clock.advance(0.2), 1);       // 200 ms stalled: one frame, the rest dropped
+  EXPECT_EQ(clock.advance(1.0 / 60), 1);  // and then the normal pace again
+  EXPECT_EQ(clock.advance(2.0), 1);       // a dialog held for two seconds
+  EXPECT_EQ(clock.advance(1.0 / 60), 1);
   EXPECT_LE(clock.advance(FrameClock::most_catch_up / 60.0), FrameClock::most_catch_up);
 }
 

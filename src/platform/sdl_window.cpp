@@ -588,6 +588,17 @@ void fit_canvas(SDL_Window* window) {
   SDL_RenderSetViewport(SDL_GetRenderer(window), nullptr);
 }
 
+// The time of the animation frame the browser is running, in milliseconds: its own
+// timestamp (the one requestAnimationFrame hands its callbacks, which document.timeline
+// holds during the frame), paced by the display. performance.now() in the callback wanders
+// with how late the callback starts, by more than the frame clock takes for one frame.
+double animation_frame_time() {
+  return EM_ASM_DOUBLE({
+    const t = document.timeline ? document.timeline.currentTime : null;
+    return typeof t === 'number' ? t : performance.now();
+  });
+}
+
 // The page's run of the game. It lives on after run_window has returned to the browser,
 // which then calls pass() at every animation frame.
 struct PageRun {
@@ -596,11 +607,11 @@ struct PageRun {
   std::unique_ptr<SdlWindowPlatform> platform;
   std::unique_ptr<FrameLoop> loop;
   FrameClock clock;
-  double before = 0;  // the page's clock (performance.now) at the last pass, in milliseconds
+  double before = 0;  // the animation frame's time at the last pass, in milliseconds
 
   bool pass() {
     fit_canvas(window);
-    const double now = emscripten_get_now();
+    const double now = animation_frame_time();
     const auto shown = run_due_frames(*platform, *loop, clock, (now - before) / 1000);
     before = now;
     return shown.has_value();
@@ -633,7 +644,7 @@ int start_page_run(const RunOptions& options, const AppFactory& make_app) {
   run->platform = std::make_unique<SdlWindowPlatform>(run->options, run->window, sdl, assets, fonts,
                                                       find_data_dir(options.data_dir));
   run->loop = std::make_unique<FrameLoop>(*run->platform, make_app, run->options, assets_dir);
-  run->before = emscripten_get_now();
+  run->before = animation_frame_time();
   // A page opened behind another tab starts out of sight.
   if (EM_ASM_INT(return document.hidden ? 1 : 0)) run->platform->went_out_of_sight();
   page_run = std::move(run);
