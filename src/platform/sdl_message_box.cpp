@@ -20,7 +20,9 @@ constexpr SDL_Colour ink{26, 28, 44, 255}, gold{244, 180, 27, 255}, cream{255, 2
     navy{41, 54, 111, 255}, frost{148, 176, 194, 255}, shade{0, 0, 0, 150};
 constexpr Colour ink_text{26, 28, 44};
 constexpr int text_size = 15, button_text_size = 14;
-constexpr float panel_x = 36, panel_w = screen_width - 2 * panel_x, margin = 20, button_h = 34,
+// The card is wide enough for the game's one-sentence messages on one line (the Japanese "no
+// replay yet", 254 pixels, left its last character alone on a second line in a card of 288).
+constexpr float panel_x = 28, panel_w = screen_width - 2 * panel_x, margin = 20, button_h = 34,
                 button_gap = 12;
 
 // Filled row by row in screen pixels, so that the corners step like the game's pixel art.

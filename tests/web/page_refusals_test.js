@@ -11,7 +11,7 @@
 // usage: node page_refusals_test.js PAGE_DIR SERVE_PY OUT_DIR
 // Exit 77 (skipped) when chromium cannot start here.
 const fs = require('fs');
-const { check, sleep, serve, launch, finish, Phone, frameWaits, boxShown } = require('./phone');
+const { check, sleep, serve, launch, finish, Phone, frameWaits, boxShown, unmarkedWords } = require('./phone');
 
 const [pageDir, servePy, outDir] = process.argv.slice(2);
 
@@ -154,7 +154,8 @@ async function endedNote(phone) {
   const note = await phone.page.waitForSelector('#ended', { timeout: 5000 }).catch(() => null);
   const text = note ? await phone.page.evaluate((e) => e.innerText, note) : '';
   const canvas = await phone.page.evaluate(() => getComputedStyle(Module.canvas).display);
-  return { text, canvas, stayed: phone.page.url().endsWith('index.html') };
+  const unmarked = note ? await unmarkedWords(phone.page, '#ended') : [];
+  return { text, canvas, unmarked, stayed: phone.page.url().endsWith('index.html') };
 }
 
 // EXIT and the back gesture on the main menu of a tab that has nowhere to go back to.
@@ -168,6 +169,7 @@ async function leftWithNowhereToGo(browser, url) {
     check(ended.stayed && ended.text.includes('게임을 마쳤습니다') && ended.text.includes('ゲームを終了しました') &&
           ended.canvas === 'none', `${way} with nothing to go back to: the page says the game has ended ` +
           `("${ended.text.replace(/\n/g, ' ')}", the game's picture gone: ${ended.canvas === 'none'})`);
+    check(ended.unmarked.length === 0, `the note's lines are each marked as their language's (${ended.unmarked.join(' | ')})`);
     await phone.page.screenshot({ path: `${outDir}/ended-${way.replace(/ /g, '-')}.png` });
     await phone.page.evaluate(() => { window.ended = true; });
     await Promise.all([phone.page.waitForNavigation({ waitUntil: 'load' }).catch(() => {}), phone.tap(180, 320)]);
@@ -202,13 +204,15 @@ async function droppedDownloads(browser, url) {
     for (let i = 0; i < 100 && !held; i++) await sleep(50);
     await sleep(300);
     const loading = await page.evaluate(() => (document.getElementById('status') || {}).textContent || '');
-    check(loading.includes('불러오는 중') && loading.includes('読み込み中') && !/[A-Za-z]|\//.test(loading),
-          `${file} on its way: the loading line in both languages ("${loading}")`);
+    const unmarked = await unmarkedWords(page, '#status');
+    check(loading.includes('불러오는 중') && loading.includes('読み込み中') && !/[A-Za-z]|\//.test(loading) && !unmarked.length,
+          `${file} on its way: the loading line in both languages, each marked as its own (${loading}; ${unmarked.join(' | ')})`);
     if (held) await held.abort();
     const note = await page.waitForSelector('#stopped', { timeout: 10000 }).catch(() => null);
     const text = note ? await page.evaluate((e) => e.innerText, note) : '';
-    check(text.includes('불러오지 못했습니다') && text.includes('読み込めませんでした'),
-          `${file} lost: the page says the game could not be loaded ("${text.split('\n')[0]}")`);
+    const unmarkedNote = note ? await unmarkedWords(page, '#stopped') : ['no note'];
+    check(text.includes('불러오지 못했습니다') && text.includes('読み込めませんでした') && !unmarkedNote.length,
+          `${file} lost: the page says the game could not be loaded, each language marked (${text.split('\n')[0]}; ${unmarkedNote.join(' | ')})`);
     page.off('request', hold);
     await page.setRequestInterception(false);
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }).catch(() => {}), phone.tap(180, 320)]);

@@ -17,7 +17,7 @@
 // Exit 77 (skipped) when chromium cannot start here.
 const fs = require('fs');
 const path = require('path');
-const { check, sleep, serve, launch, finish, Phone, letterbox, frameWaits, boxButtonY, boxShown } = require('./phone');
+const { check, sleep, serve, launch, finish, Phone, letterbox, frameWaits, boxButtonY, boxShown, unmarkedWords } = require('./phone');
 
 const [pageDir, servePy, outDir] = process.argv.slice(2);
 
@@ -307,6 +307,19 @@ async function aPixelShortOfScale3(phone) {
   await sleep(500);
 }
 
+// With no round saved yet, the replay button says so in a box, its one sentence on one line in
+// either language (the Japanese one left its last character alone on a second line).
+async function noReplayYet(phone, name) {
+  await phone.tap(40, 248);
+  await sleep(800);
+  const lines = await phone.textLines(await phone.shot(`${name}-no-replay`));
+  await phone.tap(180, boxButtonY);
+  await sleep(600);
+  const s = await phone.state();
+  check(lines === 1 && s.menu[2] === 1,
+        `${name}: the box saying there is no replay yet holds its sentence on one line (${lines}), OK closes it`);
+}
+
 // 1800 frames without a touch (30 seconds, spent while the other phone plays) bring the idle
 // message up, over the frame that waits for it; a tap on its button closes it and the idle
 // count starts again.
@@ -389,10 +402,11 @@ async function playRound(phone) {
   const hiddenAt = await phone.page.evaluate(() => snakeStats.shown);
   await sleep(1000);
   check(await phone.page.evaluate(() => snakeStats.shown) === hiddenAt, 'a hidden page runs no frame');
-  // What the limiter at the end of the mix holds back (2 ms) still comes out as the page hides.
-  const unheard = await phone.page.evaluate(() => soundTap.hidden);
-  check(unheard.buffers > 1 && unheard.sounding <= Math.ceil(unheard.rate * 0.002) + 1,
-        `a hidden page plays no sound after its first 2 ms (${unheard.buffers} buffers, ` +
+  // Its sound is suspended: the browser asks for no more of it (a buffer asked for as the page
+  // hides may still come, silent after the 2 ms the limiter at the end of the mix holds back).
+  const [unheard, hiddenSound] = await phone.page.evaluate(() => [soundTap.hidden, Module.SDL2.audioContext.state]);
+  check(hiddenSound === 'suspended' && unheard.buffers <= 1 && unheard.sounding <= Math.ceil(unheard.rate * 0.002) + 1,
+        `a hidden page's sound is suspended (${hiddenSound}, ${unheard.buffers} buffers asked for in a second, ` +
         `${(unheard.sounding / Math.max(1, unheard.rate) * 1000).toFixed(1)} ms not silent)`);
   await other.close();
   await phone.page.bringToFront();
@@ -458,6 +472,8 @@ async function secondTab(first, url, best) {
   await sleep(1500);
   const note = noted ? await page.evaluate((e) => e.innerText, noted) : '';
   check(note.includes('다른 탭') && note.includes('別のタブ'), `a second tab says the game is open in another tab ("${note}")`);
+  const unmarked = await unmarkedWords(page, '#elsewhere');
+  check(unmarked.length === 0, `its Korean and its Japanese lines are each marked as their language's (${unmarked.join(' | ')})`);
   check(await page.evaluate(() => snakeStats.shown) === 0, 'a second tab runs no frame');
   await page.screenshot({ path: path.join(outDir, 'second-tab.png') });
   check(first.errors.length === 0, `no page error in the first tab (${first.errors.join(' | ')})`);
@@ -488,6 +504,7 @@ async function main() {
     const tall = await open(browser, 412, 915, 2.625, url + 'index.html');
     await firstStart(tall, 'japanese', false);
     await aPixelShortOfScale3(tall);
+    await noReplayYet(tall, 'japanese');
 
     // A phone of 360 x 640 points in Korean: the whole way, then a reload.
     let phone = await open(browser, 360, 640, 2.625, url + 'index.html');

@@ -118,6 +118,35 @@ class Phone {
     await this.page.screenshot({ path: file });
     return file;
   }
+  // The lines of text on a box's card: runs of the screen's rows above its buttons that are
+  // mostly the card's cream and have ink on them.
+  async textLines(file) {
+    const png = fs.readFileSync(file).toString('base64');
+    return this.page.evaluate(async (png, { x0, y0, scale }) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, img.width, img.height).data;
+      const at = (x, y) => 4 * (Math.floor(y0 + (y + 0.5) * scale) * img.width + Math.floor(x0 + (x + 0.5) * scale));
+      let lines = 0, inLine = false;
+      for (let y = 180; y < 320; y++) {
+        let cream = 0, ink = 0;
+        for (let x = 40; x < 320; x++) {
+          const i = at(x, y);
+          if (d[i] > 230 && d[i + 1] > 220 && d[i + 2] > 190) cream++;
+          else if (d[i] + d[i + 1] + d[i + 2] < 300) ink++;
+        }
+        const inked = cream > 140 && ink > 0;
+        if (inked && !inLine) lines++;
+        inLine = inked;
+      }
+      return lines;
+    }, png, { x0: this.x0, y0: this.y0, scale: this.scale });
+  }
   // The mean colour and the share of bright pixels of a region of the screen (screen pixels).
   async region(file, x, y, w, h) {
     const png = fs.readFileSync(file).toString('base64');
@@ -142,6 +171,22 @@ class Phone {
   }
 }
 
+// The words of an element on the page not marked as their language's (Hangul outside
+// lang="ko", kana and kanji outside lang="ja"), each drawn otherwise in the other's face.
+async function unmarkedWords(page, selector) {
+  return page.evaluate((selector) => {
+    const root = document.querySelector(selector);
+    if (!root) return [`no ${selector}`];
+    const wrong = [], walk = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let t = walk.nextNode(); t; t = walk.nextNode()) {
+      const lang = t.parentElement.closest('[lang]').lang;
+      if ((/[\uac00-\ud7af]/.test(t.data) && lang !== 'ko') || (/[\u3040-\u30ff\u4e00-\u9fff]/.test(t.data) && lang !== 'ja'))
+        wrong.push(`${t.data.trim()} (${lang})`);
+    }
+    return wrong;
+  }, selector);
+}
+
 // Whether the frame stands still: no frame shown for `ms` (a box waits for its answer).
 async function frameWaits(phone, ms = 600) {
   const shown = () => phone.page.evaluate(() => snakeStats.shown);
@@ -162,4 +207,4 @@ async function boxShown(phone, name) {
   return card.r + card.g + card.b > corner.r + corner.g + corner.b + 150;
 }
 
-module.exports = { check, sleep, serve, launch, finish, Phone, letterbox, frameWaits, boxButtonY, boxShown };
+module.exports = { check, sleep, serve, launch, finish, Phone, letterbox, frameWaits, boxButtonY, boxShown, unmarkedWords };

@@ -71,8 +71,8 @@ function sayOpenElsewhere() {
   if (status) status.hidden = true;  // no loading figures under the note
   const note = document.body.appendChild(document.createElement('div'));
   note.id = 'elsewhere';
-  note.innerText = '게임이 이미 다른 탭에서 열려 있습니다.\n그 탭을 닫으면 여기서 시작합니다.\n\n' +
-                   'ゲームは別のタブで開いています。\nそのタブを閉じると、ここで始まります。';
+  note.append(inKorean('게임이 이미 다른 탭에서 열려 있습니다.\n그 탭을 닫으면 여기서 시작합니다.'), '\n\n',
+              inJapanese('ゲームは別のタブで開いています。\nそのタブを閉じると、ここで始まります。'));
   return () => {
     note.remove();
     if (status) status.hidden = false;
@@ -297,7 +297,7 @@ if (navigator.standalone === true) {
 
 // The game could not start (run_window): why, under a line in both languages.
 Module.sayCannotStart = (why) => {
-  sayOnPage('cannot-start', '게임을 시작할 수 없습니다.\nゲームを開始できません。\n\n' + why);
+  sayOnPage('cannot-start', [inKorean('게임을 시작할 수 없습니다.'), '\n', inJapanese('ゲームを開始できません。'), '\n\n' + why]);
 };
 
 // The game has ended: back to the page before ours, or a closed window. A tab the game was
@@ -315,8 +315,8 @@ Module.leavePage = () => {
 function sayGameEnded() {
   const audio = Module.SDL2 && Module.SDL2.audioContext;
   if (audio) audio.suspend();
-  sayOnPage('ended', '게임을 마쳤습니다.\n다시 하려면 화면을 누르세요.\n\n' +
-                     'ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。', true);
+  sayOnPage('ended', [inKorean('게임을 마쳤습니다.\n다시 하려면 화면을 누르세요.'), '\n\n',
+                     inJapanese('ゲームを終了しました。\nもう一度遊ぶには画面をタップしてください。')], true);
 }
 
 // Sound may start only in answer to a tap. A phone's browser counts the end of a touch as
@@ -333,13 +333,18 @@ for (const type of ['touchend', 'pointerup', 'keydown'])
   window.addEventListener(type, startSound, true);
 
 // A hidden page runs no frames (the browser stops them) and plays no sound (the browser would
-// play on), as a minimised window: shown again, its sounds go on and the game may pause.
+// play on), as a minimised window. Its sound is suspended too: the browser would go on asking
+// the game to mix silence some twenty times a second, and a phone would keep its sound output
+// open for it. Shown again, its sounds go on and the game may pause; a game that has ended
+// stays silent.
 document.addEventListener('visibilitychange', () => {
   const hidden = document.visibilityState === 'hidden';
   const tell = hidden ? Module._snake_page_hidden : Module._snake_page_shown;
   if (tell) tell();
   const audio = soundContext();
-  if (!hidden && audio && audio.state === 'interrupted') startSound();
+  if (!audio || Module.leaving) return;
+  if (hidden) audio.suspend().catch(() => {});
+  else startSound();
 });
 // Left for another address, or kept in the browser's history and brought back from there.
 window.addEventListener('pagehide', () => { if (Module._snake_page_hidden) Module._snake_page_hidden(); });
