@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,8 +97,8 @@ TEST(CliHeadless, WhereTheUsersDataFolderCannotBeTheGameSaysSo) {
   }
 }
 
-// A file the run writes as it goes that cannot be written whole (a full disk: /dev/full here)
-// is said with why, and the run ends with 1 instead of 0 beside a short or empty file.
+// A file the run writes that cannot be written whole (a full disk: /dev/full here) is said
+// with why, and the run ends with 1 instead of 0.
 TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
   const auto data = fresh_dir("full-disk");
   const std::string full = "snake: cannot write /dev/full (No space left on device)\n";
@@ -118,17 +119,52 @@ TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.err, c.said);
   }
-  // The last frame's dump and the screenshot, written whole, on a disk full before their end
-  // (the size limit on files standing for it): neither leaves a file, empty or torn.
-  const auto out = fresh_dir("full-disk-out"), said = fresh_dir("full-disk-err");
-  const std::string command = "ulimit -f 4; trap '' XFSZ; " + std::string(SNAKE_BINARY) + " " + headless(data) +
-                              " --frames 3 --dump " + out + "/d.jsonl --screenshot " + out + "/s.png 2>" + said +
-                              "/err";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-  EXPECT_EQ(read_file(said, "err"), "snake: cannot write the screenshot " + out + "/s.png (File too large)\n" +
-                                        "snake: cannot write the dump " + out + "/d.jsonl (File too large)\n");
-  EXPECT_TRUE(fs::is_empty(out));
+  // The timedemo's outputs count as any run's do.
+  const std::string round = std::string(SNAKE_GOLDEN) + "/../regression/level5_thefts/replay.txt";
+  const auto timedemo =
+      snake(headless(data) + " --nodraw --timedemo " + round + " --events /dev/full");
+  EXPECT_EQ(timedemo.code, 1);
+  EXPECT_EQ(timedemo.err, full);
+  // On a disk full before their end (a size limit of 0 on files standing for it), every
+  // output is written whole or not at all: the file that was there stays as it was, or there
+  // is none, and no temporary file is left beside it. Stderr goes to a pipe, which no size
+  // limit holds back.
+  struct Whole {
+    std::string option, file, said;
+  };
+  const Whole whole[] = {
+      {"--events", "e.jsonl", "snake: cannot write "},
+      {"--dump-at 1,2 --dump", "d.jsonl", "snake: cannot write "},
+      {"--frame-times", "t.txt", "snake: cannot write "},
+      {"--draw-list", "l.jsonl", "snake: cannot write "},
+      {"--dump", "d.jsonl", "snake: cannot write the dump "},
+      {"--screenshot", "s.png", "snake: cannot write the screenshot "},
+  };
+  for (const Whole& c : whole) {
+    for (const bool old : {true, false}) {
+      SCOPED_TRACE(c.option + (old ? " over an old file" : " where there was none"));
+      const auto out = fresh_dir("full-disk-out");
+      if (old) write_file(out, c.file, "old\n");
+      const std::string command = "ulimit -f 0; trap '' XFSZ; exec " + std::string(SNAKE_BINARY) +
+                                  " " + headless(data) + " --frames 3 " + c.option + " " + out +
+                                  "/" + c.file + " 2>&1 >/dev/null";
+      FILE* run = ::popen(command.c_str(), "r");
+      ASSERT_NE(run, nullptr);
+      std::string err;
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
+        err.append(buffer, n);
+      const int status = ::pclose(run);
+      EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+      EXPECT_NE(err.find(c.said + out + "/" + c.file + " (File too large)\n"), std::string::npos)
+          << err;
+      std::vector<std::string> left;
+      for (const auto& f : fs::directory_iterator(out))
+        left.push_back(f.path().filename().string());
+      EXPECT_EQ(left, old ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+      if (old) EXPECT_EQ(read_file(out, c.file), "old\n");
+    }
+  }
 }
 
 TEST(CliHeadless, DumpsTheChosenFramesAsJsonWithTheFrameFirst) {

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-bool EventLog::open(const std::string& path) {
+bool EventLog::open(const std::string& path, Writing writing) {
   if (path.empty()) return true;
-  return out_.open(path);
+  return out_.open(path, writing);
 }
 
 void EventLog::add(nlohmann::ordered_json event) {

@@ -14,7 +14,7 @@ namespace platform {
 class EventLog {
  public:
   // Empty path: events are kept in memory only. False when the file cannot be written.
-  bool open(const std::string& path);
+  bool open(const std::string& path, Writing writing = Writing::whole);
   void add(nlohmann::ordered_json event);
   // False, after a line on stderr, when some of the file could not be written.
   bool close() { return out_.close(); }

@@ -16,17 +16,41 @@
 
 namespace platform {
 
-bool RunOutput::open(const std::string& path) {
+namespace {
+// Below, with the saves' temporary files.
+bool replaced_whole(const std::string& path);
+int create_temporary(const std::string& target, std::string& temp);
+int replace_by_temporary(int fd, const std::string& temp, const std::string& target, int error);
+}  // namespace
+
+// A whole output the run did not close (it ended on an error) is left out: the old file stays.
+RunOutput::~RunOutput() {
+  if (temp_.empty()) {
+    close();
+    return;
+  }
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+bool RunOutput::open(const std::string& path, Writing writing) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = errno;
+  if (writing == Writing::whole && replaced_whole(path)) {
+    fd_ = create_temporary(path, temp_);
+  } else {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
+  if (fd_ < 0) {
+    error_ = errno;
+    temp_.clear();  // never made: nothing to remove
+  }
   return fd_ >= 0;
 }
 
 void RunOutput::write(std::string_view text, bool now) {
   if (fd_ < 0 || error_ != 0) return;
   pending_ += text;
-  if (now || pending_.size() >= 64 * 1024) write_pending();
+  if ((now && temp_.empty()) || pending_.size() >= 64 * 1024) write_pending();
 }
 
 void RunOutput::write_pending() {
@@ -45,7 +69,11 @@ void RunOutput::write_pending() {
 bool RunOutput::close() {
   if (fd_ >= 0) {
     if (error_ == 0) write_pending();
-    if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+    if (temp_.empty()) {
+      if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+    } else {
+      error_ = replace_by_temporary(fd_, std::exchange(temp_, {}), path_, error_);
+    }
     fd_ = -1;
   }
   if (error_ == 0) return true;
@@ -99,6 +127,28 @@ void sync_directory_of(const std::string& file) {
   ::close(fd);
 }
 
+// The temporary file `temp`, open as `fd` and written with `error` (0: whole), takes the
+// place of `target`: flushed and renamed over it, or on any error removed, the old file left
+// as it was. 0 or the error.
+int replace_by_temporary(int fd, const std::string& temp, const std::string& target, int error) {
+  if (error == 0 && flush_to_disk(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+  } else {
+    sync_directory_of(target);
+  }
+  return error;
+}
+
+// Whether a file the run writes goes to a temporary file that replaces it: not where it is
+// no plain file (a link, a pipe, /dev/stdout), which is written straight, as it is.
+bool replaced_whole(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 std::string link_target(std::string file) {
@@ -117,16 +167,7 @@ int replace_file_by(const std::string& target, const std::function<int(int fd, c
   std::string temp;
   const int fd = create_temporary(target, temp);
   if (fd < 0) return errno;
-  int error = fill(fd, temp);
-  if (error == 0 && flush_to_disk(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-  } else {
-    sync_directory_of(target);
-  }
-  return error;
+  return replace_by_temporary(fd, temp, target, fill(fd, temp));
 }
 
 int replace_file(const std::string& target, std::string_view content) {
@@ -188,8 +229,7 @@ int write_run_output(const std::string& path, const std::function<bool(const std
     if (write(file)) return 0;
     return errno != 0 ? errno : EIO;
   };
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return written(path);
+  if (!replaced_whole(path)) return written(path);
   return replace_file_by(path, [&](int, const std::string& temp) { return written(temp); });
 }
 

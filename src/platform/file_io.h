@@ -10,6 +10,12 @@
 
 namespace platform {
 
+// How a file the run writes as it goes reaches its place. Whole (a headless run's): by way of
+// a temporary file beside it that replaces it when it is closed, as the saves are, so that a
+// run that cannot write all of it (a full disk) leaves the file that was there or none. As it
+// goes (the window's, read while the game runs): straight into the file.
+enum class Writing { whole, as_it_goes };
+
 // A file the run writes as it goes (--events, the --dump of listed frames, --frame-times,
 // --draw-list). A write that fails (a full disk) is kept with its reason and said when the
 // file is closed, so that a run can end with 1 rather than leave a short file behind a
@@ -19,20 +25,22 @@ class RunOutput {
   RunOutput() = default;
   RunOutput(const RunOutput&) = delete;
   RunOutput& operator=(const RunOutput&) = delete;
-  ~RunOutput() { close(); }
-  // False when the file cannot be made.
-  bool open(const std::string& path);
+  ~RunOutput();
+  // False when the file cannot be made. Where `path` is no plain file (a link, a pipe,
+  // /dev/stdout) it is written straight, as it is.
+  bool open(const std::string& path, Writing writing = Writing::whole);
   bool is_open() const { return fd_ >= 0; }
-  // `text` appended to the file; written through at once where `now` (a log read while the
-  // run goes on).
+  // `text` appended to the file; written through at once where `now` and the file is
+  // written as it goes (a log read while the run goes on).
   void write(std::string_view text, bool now = false);
-  // The rest written and the file closed; false, after one line on stderr naming the file
-  // and why, when any of it could not be written.
+  // The rest written and the file closed (a whole one in its place); false, after one line
+  // on stderr naming the file and why, when any of it could not be written.
   bool close();
 
  private:
   void write_pending();
   std::string path_, pending_;
+  std::string temp_;  // the temporary file a whole output goes to; empty: straight
   int fd_ = -1, error_ = 0;
 };
 

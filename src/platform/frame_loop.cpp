@@ -42,7 +42,7 @@ FrameLoop::FrameLoop(RunHost& host, AppFactory make_app, const RunOptions& optio
   // The frames listed go in as they run; the default, the last frame, replaces the file at
   // the end.
   if (!options_.dump.empty() && !options_.dump_at.empty())
-    dump_.open(options_.dump);
+    dump_.open(options_.dump, host_.output_writing());
   start_game();
 }
 

@@ -64,6 +64,8 @@ class RunHost : public FrameHost {
   virtual bool take_restart_request() = 0;
   // The last frame as shown; false (after a message on stderr) when it cannot be written.
   virtual bool save_screenshot(const std::string& path) = 0;
+  // How the files written as the run goes (the --dump of listed frames) reach their place.
+  virtual Writing output_writing() const { return Writing::whole; }
 };
 
 // Makes the game for a platform: called at start and again at every restart.

@@ -188,7 +188,7 @@ class SdlWindowPlatform : public Platform, public RunHost {
         achievements_(files_, dialogs_, config_, log_),
         renderer_(sdl, assets, fonts),
         day_(options.day) {
-    if (!log_.open(options.events))
+    if (!log_.open(options.events, Writing::as_it_goes))
       throw StartupError("snake: cannot write the event log " + options.events);
     log_.keep_in_memory = false;  // a long session would hold every event it ever had
     if (options.watched_replay) files_.watch(*options.watched_replay);
@@ -370,6 +370,8 @@ class SdlWindowPlatform : public Platform, public RunHost {
   Platform& platform() override { return *this; }
   bool end_requested() const override { return end_requested_ || closed; }
   bool take_restart_request() override { return std::exchange(restart_requested_, false); }
+  // The window's --events and --dump of listed frames are read while the game runs.
+  Writing output_writing() const override { return Writing::as_it_goes; }
   bool save_screenshot(const std::string&) override {
     std::cerr << "snake: screenshots are taken headless only\n";
     return false;

@@ -71,7 +71,7 @@ int run_timedemo(const RunOptions& options, const TimedemoFactory& make) {
   if (!result.error.empty()) std::cerr << "snake: " << result.error << "\n";
   std::printf("frames=%lld %s fps=%.1f\n", result.frames, result.report.c_str(),
               result.frames_per_second);
-  return 0;
+  return session.close_outputs() ? 0 : 1;
 }
 
 }  // namespace platform
