@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -33,6 +34,22 @@ inline Exit snake(const std::string& args, int seconds = 0) {
   e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   e.out = read_file(dir, "out");
   e.err = read_file(dir, "err");
+  return e;
+}
+
+// Runs `snake <args>` on a full disk: a size limit of 0 on the files it writes (SIGXFSZ
+// ignored, so each write fails with EFBIG). Its stderr comes through a pipe, which no size
+// limit holds back; its output goes nowhere.
+inline Exit snake_on_full_disk(const std::string& args) {
+  const std::string command =
+      "ulimit -f 0; trap '' XFSZ; exec " + std::string(SNAKE_BINARY) + " " + args + " 2>&1 >/dev/null";
+  Exit e;
+  FILE* run = ::popen(command.c_str(), "r");
+  if (!run) return e;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;) e.err.append(buffer, n);
+  const int status = ::pclose(run);
+  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return e;
 }
 

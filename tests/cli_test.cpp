@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 using testing_support::Exit;
 using testing_support::fresh_dir;
 using testing_support::snake;
+using testing_support::snake_on_full_disk;
 using testing_support::read_file;
 using testing_support::write_file;
 
@@ -125,10 +126,8 @@ TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
       snake(headless(data) + " --nodraw --timedemo " + round + " --events /dev/full");
   EXPECT_EQ(timedemo.code, 1);
   EXPECT_EQ(timedemo.err, full);
-  // On a disk full before their end (a size limit of 0 on files standing for it), every
-  // output is written whole or not at all: the file that was there stays as it was, or there
-  // is none, and no temporary file is left beside it. Stderr goes to a pipe, which no size
-  // limit holds back.
+  // On a disk full before their end, every output is written whole or not at all: the file
+  // that was there stays as it was, or there is none, and no temporary file is left beside it.
   struct Whole {
     std::string option, file, said;
   };
@@ -145,19 +144,11 @@ TEST(CliHeadless, OutputsThatCannotBeWrittenEndTheRunWithOne) {
       SCOPED_TRACE(c.option + (old ? " over an old file" : " where there was none"));
       const auto out = fresh_dir("full-disk-out");
       if (old) write_file(out, c.file, "old\n");
-      const std::string command = "ulimit -f 0; trap '' XFSZ; exec " + std::string(SNAKE_BINARY) +
-                                  " " + headless(data) + " --frames 3 " + c.option + " " + out +
-                                  "/" + c.file + " 2>&1 >/dev/null";
-      FILE* run = ::popen(command.c_str(), "r");
-      ASSERT_NE(run, nullptr);
-      std::string err;
-      char buffer[4096];
-      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
-        err.append(buffer, n);
-      const int status = ::pclose(run);
-      EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-      EXPECT_NE(err.find(c.said + out + "/" + c.file + " (File too large)\n"), std::string::npos)
-          << err;
+      const auto run = snake_on_full_disk(headless(data) + " --frames 3 " + c.option + " " + out +
+                                          "/" + c.file);
+      EXPECT_EQ(run.code, 1);
+      EXPECT_NE(run.err.find(c.said + out + "/" + c.file + " (File too large)\n"), std::string::npos)
+          << run.err;
       std::vector<std::string> left;
       for (const auto& f : fs::directory_iterator(out))
         left.push_back(f.path().filename().string());

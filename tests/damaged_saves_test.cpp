@@ -24,6 +24,7 @@ using namespace std::string_literals;
 using testing_support::fresh_dir;
 using testing_support::read_file;
 using testing_support::snake;
+using testing_support::snake_on_full_disk;
 using testing_support::write_file;
 
 namespace {
@@ -182,6 +183,33 @@ TEST(DamagedSaves, WhatIsReadSurvivesAndWhatIsNotIsMovedAsideWhole) {
       EXPECT_EQ(lines_with(read_file(fs::path(events).parent_path(), "events.jsonl"), name + ".damaged"), 1);
     }
   }
+}
+
+// On a full disk a damaged save stays in its place: what would replace it cannot be written,
+// so nothing is moved aside, only the failure to save is said, and the next start reads it
+// again as far as it can. With room again, it is moved aside and what it held is kept.
+TEST(DamagedSaves, ADamagedSaveStaysInItsPlaceWhileNothingCanReplaceIt) {
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {"setting.ini", menu_ready + "bad = \x01\n[game]\nhigh_score = 5000\n"},
+      {"achievements.json", "{\"scores\": {\"board_high_score\": 7000}, \"far\": 1e400}"}};
+  const auto dir = fresh_dir("damaged-full");
+  write_file(dir, "day_db.ini", today);
+  for (const auto& [name, text] : damaged) write_file(dir, name, text);
+  const auto full = snake_on_full_disk(headless(dir, 5));
+  EXPECT_EQ(full.code, 0);
+  EXPECT_EQ(lines_with(full.err, "cannot save"), 1) << full.err;
+  EXPECT_EQ(lines_with(full.err, "the original is kept"), 0) << full.err;
+  std::vector<std::string> left;
+  for (const auto& f : fs::directory_iterator(dir)) left.push_back(f.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"achievements.json", "day_db.ini", "setting.ini", "snake.lock"}));
+  for (const auto& [name, text] : damaged) EXPECT_EQ(read_file(dir, name), text) << name;
+
+  const auto room = snake(headless(dir, 5));
+  EXPECT_EQ(room.code, 0);
+  EXPECT_EQ(lines_with(room.err, "the original is kept"), 2) << room.err;
+  for (const auto& [name, text] : damaged) EXPECT_EQ(read_file(dir, name + ".damaged"), text) << name;
+  EXPECT_EQ(value_in(dir, {"setting.ini", "game/high_score", 0}), 5000);
 }
 
 TEST(DamagedSaves, OlderDamagedOriginalsAreKeptAsANumberedSet) {

@@ -97,8 +97,12 @@ bool DataDirectory::write(const std::string& name, std::string_view content) {
     return false;
   }
   int error = folder_error_;  // a folder that could not be made says why, not that a file is missing
-  if (error == 0 && damaged_.count(name) != 0 && !set_aside(name, target)) error = errno;
-  if (error == 0) error = replace_file(target, content);
+  // A damaged original is set aside only once what replaces it is whole: on a full disk it
+  // stays in its place, and still reads as far as it can.
+  if (error == 0)
+    error = replace_file(target, content, [&] {
+      return damaged_.count(name) == 0 || set_aside(name, target) ? 0 : errno;
+    });
   // One message for the directory, however many of its files fail.
   if (error != 0 && !warned_) {
     warned_ = true;

@@ -20,7 +20,8 @@ namespace {
 // Below, with the saves' temporary files.
 bool replaced_whole(const std::string& path);
 int create_temporary(const std::string& target, std::string& temp);
-int replace_by_temporary(int fd, const std::string& temp, const std::string& target, int error);
+int replace_by_temporary(int fd, const std::string& temp, const std::string& target, int error,
+                         const std::function<int()>& before_rename = {});
 }  // namespace
 
 // A whole output the run did not close (it ended on an error) is left out: the old file stays.
@@ -128,11 +129,13 @@ void sync_directory_of(const std::string& file) {
 }
 
 // The temporary file `temp`, open as `fd` and written with `error` (0: whole), takes the
-// place of `target`: flushed and renamed over it, or on any error removed, the old file left
-// as it was. 0 or the error.
-int replace_by_temporary(int fd, const std::string& temp, const std::string& target, int error) {
+// place of `target`: flushed, readied by `before_rename` where given, and renamed over it,
+// or on any error removed, the old file left as it was. 0 or the error.
+int replace_by_temporary(int fd, const std::string& temp, const std::string& target, int error,
+                         const std::function<int()>& before_rename) {
   if (error == 0 && flush_to_disk(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && before_rename) error = before_rename();
   if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
@@ -163,22 +166,28 @@ std::string link_target(std::string file) {
   return file;
 }
 
-int replace_file_by(const std::string& target, const std::function<int(int fd, const std::string& temp)>& fill) {
+int replace_file_by(const std::string& target,
+                    const std::function<int(int fd, const std::string& temp)>& fill,
+                    const std::function<int()>& before_rename) {
   std::string temp;
   const int fd = create_temporary(target, temp);
   if (fd < 0) return errno;
-  return replace_by_temporary(fd, temp, target, fill(fd, temp));
+  return replace_by_temporary(fd, temp, target, fill(fd, temp), before_rename);
 }
 
-int replace_file(const std::string& target, std::string_view content) {
-  return replace_file_by(target, [content](int fd, const std::string&) {
-    for (std::size_t done = 0; done < content.size();) {
-      const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-      if (n <= 0) return n < 0 ? errno : EIO;
-      done += static_cast<std::size_t>(n);
-    }
-    return 0;
-  });
+int replace_file(const std::string& target, std::string_view content,
+                 const std::function<int()>& before_rename) {
+  return replace_file_by(
+      target,
+      [content](int fd, const std::string&) {
+        for (std::size_t done = 0; done < content.size();) {
+          const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+          if (n <= 0) return n < 0 ? errno : EIO;
+          done += static_cast<std::size_t>(n);
+        }
+        return 0;
+      },
+      before_rename);
 }
 
 OutsideFile read_outside_file(const std::string& file) {

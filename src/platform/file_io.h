@@ -66,8 +66,12 @@ std::string why_unread(OutsideFile::Status status);
 
 // Writes `target` by way of a new temporary file beside it, which `fill` writes (through its
 // descriptor or its name) and which is then flushed and renamed over `target`, so that a
-// failure leaves the old file or none, never a torn one; 0 or the error.
-int replace_file_by(const std::string& target, const std::function<int(int fd, const std::string& temp)>& fill);
+// failure leaves the old file or none, never a torn one; 0 or the error. `before_rename`,
+// where given, is the last step once the new file is whole: 0, or an error that leaves the
+// old file as well.
+int replace_file_by(const std::string& target,
+                    const std::function<int(int fd, const std::string& temp)>& fill,
+                    const std::function<int()>& before_rename = {});
 
 // A file the run was asked for (--dump, --screenshot), written whole as the saves are, so
 // that a run ended at any moment leaves the old file or the new one: `write` makes it under
@@ -85,6 +89,7 @@ inline constexpr std::string_view temporary_mark = ".tmp";
 inline constexpr std::size_t temporary_digits = 16;
 
 // replace_file_by with `content` as the new file's bytes.
-int replace_file(const std::string& target, std::string_view content);
+int replace_file(const std::string& target, std::string_view content,
+                 const std::function<int()>& before_rename = {});
 
 }  // namespace platform
