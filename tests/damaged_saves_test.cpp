@@ -300,6 +300,31 @@ TEST(DamagedSaves, ASecondGameOnTheSameDataDirectoryStopsWithoutTouchingIt) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
 }
 
+// A lock that is a link (a dotfiles setup) is taken where it points, so that a second game is
+// still stopped; one that cannot be made there (a link to nowhere, a loop of links) is said,
+// and the game plays on.
+TEST(DamagedSaves, ALockThatIsALinkIsTakenWhereItPoints) {
+  const auto dir = fresh_dir("lock-link"), elsewhere = fresh_dir("lock-target");
+  const auto target = fs::path(elsewhere) / "snake.lock";
+  fs::create_symlink(target, fs::path(dir) / "snake.lock");
+  const int held = ::open(target.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto second = snake(headless(dir, 1));
+  ::close(held);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("another game is running"), std::string::npos) << second.err;
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / "snake.lock"));
+  for (const std::string to : {"/nowhere-for-the-lock/snake.lock", "snake.lock"}) {
+    SCOPED_TRACE(to);
+    const auto unguarded = fresh_dir("lock-nowhere");
+    fs::create_symlink(to, fs::path(unguarded) / "snake.lock");
+    const auto run = snake(headless(unguarded, 1));
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(lines_with(run.err, "cannot take the lock"), 1) << run.err;
+  }
+}
+
 // A game ended mid-save (killed, a power cut) leaves the save's temporary file beside it; the
 // next game to hold the data directory removes it. Only those: other names, a link or a
 // folder by such a name stay, and a game that watches another round or finds the directory

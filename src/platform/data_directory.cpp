@@ -154,10 +154,21 @@ void remove_left_temporaries(const std::string& dir) {
 DataDirectoryLock::DataDirectoryLock(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::string file = (std::filesystem::path(dir) / "snake.lock").string();
+  // A lock that is a link (a dotfiles setup) is taken where it points, as the saves are.
+  const std::string file = link_target((std::filesystem::path(dir) / "snake.lock").string());
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int error = errno;
   if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    // A directory that cannot be written saves nothing anyway, as its first save says; a lock
+    // that cannot be made where it could (a link to nowhere, a loop of links) is said, since a
+    // second game on the directory would then go unnoticed.
+    if (::access(dir.c_str(), W_OK) == 0)
+      std::cerr << "snake: cannot take the lock " << file << " (" << std::strerror(error)
+                << "); a second game on " << dir
+                << " would not be stopped from writing over this one's saves\n";
+    return;
+  }
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     remove_left_temporaries(dir);
   } else if (errno == EWOULDBLOCK) {
