@@ -443,8 +443,9 @@ async function turnedOnItsSide(phone) {
   const turn = (landscape, wide) => phone.page.setViewport({
     width: wide ? phone.height : phone.width, height: wide ? phone.width : phone.height,
     deviceScaleFactor: phone.ratio, isMobile: true, hasTouch: true, isLandscape: landscape });
-  for (const c of [{ what: 'the phone turned on its side', landscape: true, pause: 1 },
-                   { what: 'a page made wide, its screen not turned', landscape: false, pause: 0 }]) {
+  // The turn last: the tap that resumes it also steers (up), which may end the round.
+  for (const c of [{ what: 'a page made wide, its screen not turned', landscape: false, pause: 0 },
+                   { what: 'the phone turned on its side', landscape: true, pause: 1 }]) {
     await phone.swipe(towardsRoom(await phone.state()));
     await turn(c.landscape, true);
     await sleep(300);
