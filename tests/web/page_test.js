@@ -216,8 +216,14 @@ async function messageBox(phone) {
   const turns = [];
   for (const [width, height] of [[phone.height, phone.width], [phone.width, phone.height]]) {
     await phone.page.setViewport({ width, height, deviceScaleFactor: phone.ratio, isMobile: true, hasTouch: true });
-    await sleep(400);
-    turns.push(await phone.page.evaluate(() => [Module.canvas.width, Math.round(innerWidth * devicePixelRatio)]));
+    // The box's own loop takes the new size at its next pass, later on a busy machine.
+    const sizes = () => phone.page.evaluate(() => [Module.canvas.width, Math.round(innerWidth * devicePixelRatio)]);
+    let seen = await sizes();
+    for (let waited = 0; seen[0] !== seen[1] && waited < 4000; waited += 100) {
+      await sleep(100);
+      seen = await sizes();
+    }
+    turns.push(seen);
   }
   check(turns.every(([buffer, device]) => buffer === device),
         `turned with the box up, the canvas follows in the device's pixels (${JSON.stringify(turns)})`);
